@@ -1,0 +1,234 @@
+#include "app/datamodule.h"
+
+#include "platform/errors.h"
+#include "tables/registry.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+#include <QUuid>
+
+namespace stadex {
+
+namespace {
+const char kConnection[] = "stadex";
+
+QString errorText(const QSqlError &error)
+{
+    QString text = error.databaseText();
+    if (text.isEmpty())
+        text = error.text();
+    return text;
+}
+
+// Opens a connection that refuses to create a file that is not there.
+QSqlDatabase openExisting(const QString &connection, const QString &path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
+                           .toString(QUrl::FullyEncoded)
+                       + QStringLiteral("?mode=rw"));
+    return db;
+}
+
+QStringList schemaStatements()
+{
+    QFile file(QStringLiteral(":/schema.sql"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QStringLiteral("Схема базы данных недоступна."));
+    QStringList statements;
+    for (const QString &piece : QString::fromUtf8(file.readAll()).split(u';')) {
+        QStringList lines;
+        for (const QString &line : piece.split(u'\n'))
+            if (!line.trimmed().startsWith(QStringLiteral("--")))
+                lines.append(line);
+        const QString statement = lines.join(u'\n').trimmed();
+        if (!statement.isEmpty())
+            statements.append(statement);
+    }
+    statements += dataTablesDdl();
+    return statements;
+}
+
+void checkReadable(QSqlDatabase &db)
+{
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
+        throw Error(errorText(probe.lastError()));
+}
+} // namespace
+
+TDataMdl &TDataMdl::instance()
+{
+    static TDataMdl module;
+    return module;
+}
+
+QSqlDatabase TDataMdl::database() const { return QSqlDatabase::database(kConnection, false); }
+
+bool TDataMdl::isOpen() const
+{
+    return QSqlDatabase::contains(kConnection) && database().isOpen();
+}
+
+void TDataMdl::open(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw Error(QStringLiteral("Файл базы данных не найден: %1").arg(path));
+    const QString probeName = QStringLiteral("stadex-probe-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase probe = openExisting(probeName, path);
+        QString failure;
+        if (!probe.open()) {
+            failure = errorText(probe.lastError());
+        } else {
+            try {
+                checkReadable(probe);
+            } catch (const Error &e) {
+                failure = e.message();
+            }
+            probe.close();
+        }
+        if (!failure.isEmpty()) {
+            probe = QSqlDatabase();
+            QSqlDatabase::removeDatabase(probeName);
+            throw Error(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(path, failure));
+        }
+    }
+    QSqlDatabase::removeDatabase(probeName);
+
+    close();
+    QSqlDatabase db = openExisting(kConnection, path);
+    if (!db.open())
+        throw Error(QStringLiteral("Не удалось открыть базу данных %1: %2")
+                        .arg(path, errorText(db.lastError())));
+    QSqlQuery pragma(db);
+    pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    m_path = QFileInfo(path).absoluteFilePath();
+}
+
+void TDataMdl::close()
+{
+    if (QSqlDatabase::contains(kConnection)) {
+        {
+            QSqlDatabase db = QSqlDatabase::database(kConnection, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(kConnection);
+    }
+    m_path.clear();
+}
+
+QSqlQuery TDataMdl::prepare(const QString &sql) const
+{
+    if (!isOpen())
+        throw Error(QStringLiteral("База данных не открыта."));
+    QSqlQuery query(database());
+    if (!query.prepare(sql))
+        throw Error(errorText(query.lastError()));
+    return query;
+}
+
+void TDataMdl::exec(QSqlQuery &query)
+{
+    if (!query.exec())
+        throw Error(errorText(query.lastError()));
+}
+
+QSqlQuery TDataMdl::run(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query = prepare(sql);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    exec(query);
+    return query;
+}
+
+QVariant TDataMdl::scalar(const QString &sql, const QVariantList &values) const
+{
+    QSqlQuery query = run(sql, values);
+    return query.next() ? query.value(0) : QVariant();
+}
+
+void TDataMdl::createDatabase(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        throw Error(QStringLiteral("Файл уже существует: %1").arg(path));
+    const QString name = QStringLiteral("stadex-create-") + QUuid::createUuid().toString();
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open()) {
+            failure = errorText(db.lastError());
+        } else {
+            db.transaction();
+            QSqlQuery query(db);
+            for (const QString &statement : schemaStatements()) {
+                if (!query.exec(statement)) {
+                    failure = errorText(query.lastError()) + QStringLiteral(" (") + statement.left(60)
+                              + QStringLiteral("…)");
+                    break;
+                }
+            }
+            if (failure.isEmpty() && !db.commit())
+                failure = errorText(db.lastError());
+            if (!failure.isEmpty())
+                db.rollback();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!failure.isEmpty()) {
+        QFile::remove(path);
+        throw Error(QStringLiteral("Не удалось создать базу данных %1: %2").arg(path, failure));
+    }
+}
+
+bool TDataMdl::isStadexDatabase(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        return false;
+    const QString name = QStringLiteral("stadex-check-") + QUuid::createUuid().toString();
+    bool ok = false;
+    {
+        QSqlDatabase db = openExisting(name, path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            ok = query.exec(QStringLiteral(
+                     "select count(*) from sqlite_master where type='table' and name in ('k1obl','tabl1')"))
+                 && query.next() && query.value(0).toInt() == 2;
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return ok;
+}
+
+Transaction::Transaction(QSqlDatabase db) : m_db(db)
+{
+    if (!m_db.transaction())
+        throw Error(errorText(m_db.lastError()));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done)
+        m_db.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!m_db.commit()) {
+        const QString text = errorText(m_db.lastError());
+        m_db.rollback();
+        m_done = true;
+        throw Error(text);
+    }
+    m_done = true;
+}
+
+} // namespace stadex

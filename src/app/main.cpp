@@ -1,0 +1,29 @@
+#include "app/demodata.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "platform/guard.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Stadex"));
+    const QStringList arguments = QApplication::arguments();
+
+    // --demo DIR: start on DIR, seeding it with the demo region on first use.
+    const int demoAt = arguments.indexOf(QStringLiteral("--demo"));
+    QStringList homeArguments = arguments;
+    if (demoAt >= 0 && demoAt + 1 < arguments.size()) {
+        const QString folder = arguments.at(demoAt + 1);
+        stadex::guarded([&] { stadex::createDemoFolder(folder); });
+        homeArguments = {QStringLiteral("--home"), folder};
+    }
+    stadex::appState().exeDir =
+        stadex::programFolder(homeArguments, QApplication::applicationDirPath());
+
+    stadex::TFormMain window;
+    window.show();
+    return app.exec();
+}

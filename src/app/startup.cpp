@@ -1,0 +1,108 @@
+#include "app/startup.h"
+
+#include "app/datamodule.h"
+#include "app/state.h"
+#include "platform/errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace stadex {
+
+namespace {
+QString withSlash(QString path)
+{
+    path = QDir::cleanPath(QDir(path).absolutePath());
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+void ensureFolder(const QString &path)
+{
+    if (!QDir().mkpath(path))
+        throw Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(path)));
+}
+} // namespace
+
+QString programFolder(const QStringList &arguments, const QString &executableDir)
+{
+    const int at = arguments.indexOf(QStringLiteral("--home"));
+    if (at >= 0 && at + 1 < arguments.size())
+        return withSlash(arguments.at(at + 1));
+    const QString fromEnvironment = qEnvironmentVariable("STADEX_HOME");
+    if (!fromEnvironment.isEmpty())
+        return withSlash(fromEnvironment);
+    return withSlash(executableDir);
+}
+
+QString readIniPath(const QString &exeDir)
+{
+    QFile ini(exeDir + QStringLiteral("stadex.ini"));
+    if (!ini.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw Error(QStringLiteral("Не удалось прочитать файл настроек %1: %2")
+                        .arg(QDir::toNativeSeparators(ini.fileName()), ini.errorString()));
+    QTextStream in(&ini);
+    in.setEncoding(QStringConverter::Utf8);
+    return in.readLine();
+}
+
+void writeIniPath(const QString &exeDir, const QString &databasePath)
+{
+    QSaveFile ini(exeDir + QStringLiteral("stadex.ini"));
+    if (ini.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        ini.write(databasePath.toUtf8());
+        ini.write("\n");
+        if (ini.commit())
+            return;
+    }
+    throw Error(QStringLiteral("Не удалось записать файл настроек %1: %2")
+                    .arg(QDir::toNativeSeparators(ini.fileName()), ini.errorString()));
+}
+
+QString installedFile(const QString &exeDir, const QString &fileName)
+{
+    const QString local = exeDir + fileName;
+    if (QFileInfo::exists(local))
+        return local;
+    const QString besideProgram = QCoreApplication::applicationDirPath() + u'/' + fileName;
+    if (QFileInfo::exists(besideProgram))
+        return besideProgram;
+    return local;
+}
+
+StartupReport startWorkstation(const QString &exeDir)
+{
+    AppState &state = appState();
+    state.exeDir = exeDir;
+
+    if (!QFileInfo::exists(exeDir + QStringLiteral("stadex.ini")))
+        writeIniPath(exeDir, exeDir + QStringLiteral("stadex.db"));
+    state.dbPathFromIni = readIniPath(exeDir);
+
+    state.inDir = exeDir + QStringLiteral("in");
+    state.outDir = exeDir + QStringLiteral("out");
+    state.archDir = exeDir + QStringLiteral("arch");
+    state.docDir = exeDir + QStringLiteral("doc");
+    for (const QString &folder : {state.inDir, state.outDir, state.archDir, state.docDir})
+        ensureFolder(folder);
+    state.helpFilePath = installedFile(exeDir, QStringLiteral("StadexReg.html"));
+
+    const QString defaultDb = exeDir + QStringLiteral("stadex.db");
+    if (!QFileInfo::exists(defaultDb))
+        TDataMdl::createDatabase(defaultDb);
+
+    if (state.dbPathFromIni.trimmed().isEmpty())
+        throw Error(QStringLiteral("В файле stadex.ini не указана рабочая база данных."));
+    dataMdl().open(state.dbPathFromIni.trimmed());
+
+    StartupReport report;
+    report.firstSettingsNeeded = dataMdl().scalar(QStringLiteral("select count(*) from k1obl")).toInt() == 0;
+    return report;
+}
+
+} // namespace stadex

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace stadex {
+
+// The program folder: --home DIR, else $STADEX_HOME, else the folder of the
+// executable. Always ends in '/'.
+QString programFolder(const QStringList &arguments, const QString &executableDir);
+
+struct StartupReport {
+    bool firstSettingsNeeded = false; // k1obl holds no row
+};
+
+// The start of the workstation in the given program folder: the settings file,
+// the folders in, out, arch and doc, the first empty database, the connection
+// to the database the settings file names. Throws stadex::Error; whatever
+// existed before is left as it was.
+StartupReport startWorkstation(const QString &exeDir);
+
+// Reads the first line of stadex.ini in the program folder.
+QString readIniPath(const QString &exeDir);
+// Rewrites stadex.ini with the one line given.
+void writeIniPath(const QString &exeDir, const QString &databasePath);
+
+// The file of that name in the program folder when it is there, else the one
+// installed beside the executable (help file, workbook templates).
+QString installedFile(const QString &exeDir, const QString &fileName);
+
+} // namespace stadex

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+namespace stadex {
+
+// The program-wide state every window reads and writes: the program folder,
+// the current record key with its names, and the flags of the entry window.
+struct RecordKey {
+    QString kobl, krn, kh, kkh, kpor, ktip, god;
+};
+
+struct AppState {
+    QString exeDir;          // program folder, with a trailing '/'
+    QString dbPathFromIni;   // first line of stadex.ini
+    QString inDir, outDir, archDir, docDir;
+    QString helpFilePath;
+
+    RecordKey key;           // CurKobl … CurGod
+    QString curOblName, curRajName, curXozName, curKatXozName, curPorName, curTypName;
+    QString districtPick;
+    QString curBreedGroup;
+
+    std::array<bool, 18> recordExists{}; // per report table, in table order
+    bool singleTableMode = false;
+    int correctTableNo = 0;
+};
+
+AppState &appState();
+void resetAppState();
+
+} // namespace stadex

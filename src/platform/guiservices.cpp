@@ -1,0 +1,108 @@
+#include "platform/guiservices.h"
+
+#include "platform/errors.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QUrl>
+
+namespace stadex {
+
+namespace {
+QWidget *activeParent() { return QApplication::activeWindow(); }
+
+void paintLines(QPrinter &printer, const QString &title, const QStringList &lines)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw Error(QStringLiteral("Не удалось начать печать."));
+    painter.setFont(QFont(QStringLiteral("Courier New"), 10));
+    const QFontMetrics metrics(painter.font());
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int lineHeight = metrics.lineSpacing();
+    int y = lineHeight;
+    auto newPageIfFull = [&] {
+        if (y + lineHeight > page.height()) {
+            printer.newPage();
+            y = lineHeight;
+        }
+    };
+    if (!title.isEmpty()) {
+        painter.drawText(0, y, title);
+        y += 2 * lineHeight;
+    }
+    for (const QString &line : lines) {
+        newPageIfFull();
+        painter.drawText(0, y, line);
+        y += lineHeight;
+    }
+    painter.end();
+}
+} // namespace
+
+void GuiDialogs::information(const QString &text)
+{
+    QMessageBox::information(activeParent(), QStringLiteral("Информация"), text);
+}
+
+bool GuiDialogs::confirmYesNo(const QString &caption, const QString &text)
+{
+    return QMessageBox::question(activeParent(), caption, text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
+}
+
+bool GuiDialogs::confirmOkCancel(const QString &caption, const QString &text)
+{
+    return QMessageBox::question(activeParent(), caption, text,
+                                 QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        == QMessageBox::Ok;
+}
+
+void GuiDialogs::message(const QString &text)
+{
+    QMessageBox::information(activeParent(), QStringLiteral("Stadex"), text);
+}
+
+void GuiDialogs::error(const QString &text)
+{
+    QMessageBox::critical(activeParent(), QStringLiteral("Ошибка"), text);
+}
+
+QString GuiDialogs::openFile(const QString &caption, const QString &directory,
+                             const QString &filter)
+{
+    return QFileDialog::getOpenFileName(activeParent(), caption, directory, filter);
+}
+
+bool DesktopLauncher::open(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+
+void DefaultPrinter::print(const QString &title, const QStringList &lines)
+{
+    if (QPrinterInfo::defaultPrinter().isNull())
+        throw Error(QStringLiteral("Принтер по умолчанию не найден."));
+    QPrinter printer(QPrinterInfo::defaultPrinter());
+    printer.setDocName(title);
+    paintLines(printer, title, lines);
+}
+
+void printLinesToPdf(const QString &pdfPath, const QString &title, const QStringList &lines)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdfPath);
+    paintLines(printer, title, lines);
+}
+
+} // namespace stadex

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/services.h"
+
+namespace stadex {
+
+class GuiDialogs : public Dialogs {
+public:
+    void information(const QString &text) override;
+    bool confirmYesNo(const QString &caption, const QString &text) override;
+    bool confirmOkCancel(const QString &caption, const QString &text) override;
+    void message(const QString &text) override;
+    void error(const QString &text) override;
+    QString openFile(const QString &caption, const QString &directory,
+                     const QString &filter) override;
+};
+
+class DesktopLauncher : public Launcher {
+public:
+    bool open(const QString &path) override;
+};
+
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override;
+};
+
+class DefaultPrinter : public LinePrinter {
+public:
+    void print(const QString &title, const QStringList &lines) override;
+};
+
+// Prints the lines into a PDF file instead of on paper.
+void printLinesToPdf(const QString &pdfPath, const QString &title, const QStringList &lines);
+
+} // namespace stadex

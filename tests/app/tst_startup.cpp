@@ -1,0 +1,147 @@
+#include "app/datamodule.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "workplace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QtTest>
+
+using namespace stadex;
+
+class StartupTest : public QObject {
+    Q_OBJECT
+private slots:
+    void firstStartPreparesTheFolder();
+    void secondStartChangesNothing();
+    void programFolderFromArgumentsAndEnvironment();
+    void damagedOrMissingDatabaseIsReported_data();
+    void damagedOrMissingDatabaseIsReported();
+    void readOnlyFolderIsReported();
+    void onlyTheFirstLineOfTheIniCounts();
+};
+
+void StartupTest::firstStartPreparesTheFolder()
+{
+    Workplace place(Workplace::Seed::None);
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    const QString db = place.path("stadex.db");
+    QCOMPARE(readIniPath(place.home()), db);
+    for (const char *folder : {"in", "out", "arch", "doc"})
+        QVERIFY2(QFileInfo(place.path(folder)).isDir(), folder);
+    QVERIFY(QFileInfo(db).isFile());
+    QCOMPARE(dataMdl().path(), db);
+    QCOMPARE(place.dialogs.texts(),
+             QStringList{"Выбирайте пункт меню НАСТРОЙКА и сделайте первоначальную настройку."});
+    QCOMPARE(window.prompt(), QString("Выбирайте нужный пункт меню."));
+    QCOMPARE(window.databasePanel(), QString("Рабочая БД  ") + db);
+
+    for (const char *table : {"spobl", "kokr", "kodra", "kodxoz", "kodkx", "sppor", "sklin", "kodup",
+                              "kodst", "kodkb", "k1obl", "sprsost"}) {
+        QVERIFY2(dataMdl().scalar("select count(*) from sqlite_master where type='table' and name=?",
+                                  {QString(table)}).toInt() == 1, table);
+    }
+}
+
+void StartupTest::secondStartChangesNothing()
+{
+    Workplace place(Workplace::Seed::BooksAndSettings);
+    QFile marker(place.path("doc/keep.txt"));
+    QVERIFY(marker.open(QIODevice::WriteOnly));
+    marker.write("x");
+    marker.close();
+    dataMdl().close();
+    const QDateTime dbTime = QFileInfo(place.path("stadex.db")).lastModified();
+    const QByteArray ini = [&] { QFile f(place.path("stadex.ini")); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+
+    const StartupReport report = startWorkstation(place.home());
+    QVERIFY(!report.firstSettingsNeeded);
+    QVERIFY(QFileInfo::exists(place.path("doc/keep.txt")));
+    QCOMPARE(QFileInfo(place.path("stadex.db")).lastModified(), dbTime);
+    QFile f(place.path("stadex.ini"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), ini);
+    QCOMPARE(dataMdl().scalar("select cobl from k1obl").toInt(), 36);
+}
+
+void StartupTest::programFolderFromArgumentsAndEnvironment()
+{
+    QCOMPARE(programFolder({"stadex", "--home", "/tmp/x/"}, "/opt/stadex"), QString("/tmp/x/"));
+    qputenv("STADEX_HOME", "/tmp/y");
+    QCOMPARE(programFolder({"stadex"}, "/opt/stadex"), QString("/tmp/y/"));
+    qunsetenv("STADEX_HOME");
+    QCOMPARE(programFolder({"stadex"}, "/opt/stadex"), QString("/opt/stadex/"));
+}
+
+void StartupTest::damagedOrMissingDatabaseIsReported_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("damaged") << QByteArray("this is not a database at all, just text") << true;
+    QTest::newRow("missing") << QByteArray() << false;
+}
+
+void StartupTest::damagedOrMissingDatabaseIsReported()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, exists);
+    Workplace place(Workplace::Seed::None);
+    const QString other = place.path("other.db");
+    if (exists) {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    writeIniPath(place.home(), other);
+
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(place.dialogs.shown().size(), 1);
+    QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
+    QVERIFY(place.dialogs.lastText().contains(other));
+    QVERIFY(!dataMdl().isOpen());
+    // The file named in stadex.ini is left as it was, and no new one appears.
+    QCOMPARE(QFileInfo::exists(other), exists);
+    if (exists) {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), content);
+    }
+}
+
+void StartupTest::readOnlyFolderIsReported()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    Workplace place(Workplace::Seed::None);
+    QFile::setPermissions(place.home(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QFile::setPermissions(place.home(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(place.dialogs.shown().size(), 1);
+    QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
+    QVERIFY(place.dialogs.lastText().contains("stadex.ini"));
+}
+
+void StartupTest::onlyTheFirstLineOfTheIniCounts()
+{
+    Workplace place(Workplace::Seed::None);
+    QFile ini(place.path("stadex.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write((place.path("stadex.db") + "\nsecond line\n").toUtf8());
+    ini.close();
+    startWorkstation(place.home());
+    QCOMPARE(appState().dbPathFromIni, place.path("stadex.db"));
+    QCOMPARE(dataMdl().path(), place.path("stadex.db"));
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"

@@ -1,0 +1,29 @@
+#include "workplace.h"
+
+#include "app/datamodule.h"
+#include "app/demodata.h"
+#include "app/startup.h"
+#include "app/state.h"
+
+namespace stadex {
+
+Workplace::Workplace(Seed seed)
+    : m_home(programFolder({QStringLiteral("--home"), m_dir.path()}, {})),
+      m_scope(Services{&dialogs, &launcher, &clock, &printer})
+{
+    dataMdl().close();
+    resetAppState();
+    appState().exeDir = m_home;
+    if (seed == Seed::None)
+        return;
+    startWorkstation(m_home);
+    seedReferenceBooks(seed == Seed::BooksAndSettings);
+}
+
+Workplace::~Workplace()
+{
+    dataMdl().close();
+    resetAppState();
+}
+
+} // namespace stadex
