@@ -1,0 +1,36 @@
+#pragma once
+
+class QPlainTextEdit;
+class QWidget;
+
+// Entry points of the windows and jobs that the main window starts. Each
+// subsystem implements its own in its folder (openers.cpp there).
+namespace stadex {
+
+// entry/: the entry window on its first page, for the key chosen on the main
+// window (appState().key and the names are filled by the key choice).
+void openEntryWindow(QWidget *parent);
+// entry/: the correction browser for appState().correctTableNo.
+void openCorrectionBrowser(QWidget *parent);
+
+// refbooks/: the reference-book window on book 1 … 9 (not modal).
+void openReferenceBook(QWidget *parent, int book);
+// refbooks/: the database status report window.
+void openStatusReport(QWidget *parent);
+
+// maintenance/: exchange and upkeep of the database; the exchange writes its
+// log lines into the main window's memo.
+void receiveData(QWidget *parent, QPlainTextEdit *log);
+void sendData(QWidget *parent, QPlainTextEdit *log);
+void archiveDatabase(QWidget *parent);
+void restoreDatabase(QWidget *parent);
+void compactDatabase(QWidget *parent);
+void clearDatabase(QWidget *parent);
+
+// summary/: the summary window, its log emptied first.
+void openSummaryWindow(QWidget *parent);
+
+// Told when a window or job is not available in this build.
+void notAvailableYet(const char *what);
+
+} // namespace stadex
