@@ -10,8 +10,13 @@ namespace stadex {
 // entry/: the entry window on its first page, for the key chosen on the main
 // window (appState().key and the names are filled by the key choice).
 void openEntryWindow(QWidget *parent);
+// entry/: the entry window showing one page alone (single-table mode), for
+// the key already in appState(); ordinal 1 … 18 in table order.
+void openEntryWindowSingle(QWidget *parent, int ordinal);
 // entry/: the correction browser for appState().correctTableNo.
 void openCorrectionBrowser(QWidget *parent);
+// entry/: reloads the correction browser's list when the browser exists.
+void refreshCorrectionBrowser();
 
 // refbooks/: the reference-book window on book 1 … 9 (not modal).
 void openReferenceBook(QWidget *parent, int book);

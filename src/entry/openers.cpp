@@ -3,6 +3,6 @@
 namespace stadex {
 
 void openEntryWindow(QWidget *) { notAvailableYet("Ввод"); }
-void openCorrectionBrowser(QWidget *) { notAvailableYet("Корректировка"); }
+void openEntryWindowSingle(QWidget *, int) { notAvailableYet("Корректировать таблицу"); }
 
 } // namespace stadex
