@@ -1,0 +1,332 @@
+#include "entry/formtable.h"
+
+#include "app/lookup.h"
+#include "app/state.h"
+#include "app/windows.h"
+#include "entry/saveengine.h"
+#include "export/export.h"
+#include "platform/guard.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace stadex {
+
+namespace {
+
+QPointer<TFormTable> g_formTable;
+
+// The show routines in table order; a page's show handler calls its own.
+using ShowRoutine = void (*)();
+constexpr ShowRoutine kShowRoutines[18] = {
+    ShowTable1,  ShowTable2,  ShowTable3,  ShowTable4,  ShowTable4a, ShowTable5,
+    ShowTable5a, ShowTable6,  ShowTable7,  ShowTable8,  ShowTable9,  ShowTable10,
+    ShowTable11, ShowTable12, ShowTable13, ShowTable14, ShowTable15, ShowTable15a,
+};
+
+bool isTable14(const ReportTable &table) { return table.label == QLatin1String("14"); }
+
+bool missingCode(const QString &name)
+{
+    dialogs().information(QStringLiteral("Не найден код для: ") + name);
+    return false;
+}
+
+} // namespace
+
+bool CreateUpperForTables()
+{
+    AppState &state = appState();
+    const int region = state.key.kobl.trimmed().toInt();
+    const auto district = districtCode(region, state.curRajName);
+    if (!district)
+        return missingCode(state.curRajName);
+    const auto farm = farmCode(region, *district, state.curXozName);
+    if (!farm)
+        return missingCode(state.curXozName);
+    const auto category = categoryCode(state.curKatXozName);
+    if (!category)
+        return missingCode(state.curKatXozName);
+    const auto breed = breedCode(state.curPorName);
+    if (!breed)
+        return missingCode(state.curPorName);
+    const auto type = breedTypeCode(*breed, state.curTypName);
+    if (!type)
+        return missingCode(state.curTypName);
+    state.key.krn = QString::number(*district);
+    state.key.kh = QString::number(*farm);
+    state.key.kkh = QString::number(*category);
+    state.key.kpor = QString::number(*breed);
+    state.key.ktip = QString::number(*type);
+    return true;
+}
+
+TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
+{
+    if (g_formTable)
+        delete g_formTable.data();
+    g_formTable = this;
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("FormTable"));
+    setWindowTitle(QStringLiteral("Таблицы"));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPixelSize(12);
+    setFont(arial);
+    resize(888, 700);
+    appState().singleTableMode = singleOrdinal != 0;
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_pages = new QTabWidget(this);
+    m_pages->setObjectName(QStringLiteral("PageControl1"));
+    m_pages->setTabPosition(QTabWidget::North);
+    layout->addWidget(m_pages);
+
+    int editButtons = 1;
+    for (const ReportTable &table : reportTables()) {
+        const bool ownNames = table.label == QLatin1String("6");
+        m_entryPages << buildEntryPage(table, ownNames ? 0 : editButtons);
+        if (!ownNames)
+            editButtons += 2;
+        EntryPage &page = m_entryPages.last();
+        m_pages->addTab(page.widget, table.tabCaption);
+        const int ordinal = table.ordinal;
+        auto bind = [this](QAbstractButton *button, auto action) {
+            if (button)
+                connect(button, &QAbstractButton::clicked, this, [action] { guarded(action); });
+        };
+        bind(page.save, [this, ordinal] { save(ordinal); });
+        bind(page.cancel, [this, ordinal] { cancel(ordinal); });
+        bind(page.toExcel, [this, ordinal] { exportPage(ordinal); });
+        bind(page.close, [this] { close(); });
+        bind(page.editTitleAll, [] { notAvailableYet("Редактировать заголовок для всех 18 таблиц"); });
+        bind(page.deleteAll, [] { notAvailableYet("Удалить все 18 таблиц"); });
+        bind(page.print, [] { notAvailableYet("Печать"); });
+    }
+    setKeyLabels(m_entryPages.first());
+
+    if (singleOrdinal != 0) {
+        m_pages->setCurrentIndex(singleOrdinal - 1);
+        for (int i = 0; i < m_pages->count(); ++i)
+            m_pages->setTabVisible(i, i == singleOrdinal - 1);
+    }
+    connect(m_pages, &QTabWidget::currentChanged, this, [this](int index) {
+        if (isVisible())
+            guarded([&] { pageShown(index); });
+    });
+    connect(this, &QDialog::finished, this, [] { guarded([] { refreshCorrectionBrowser(); }); });
+}
+
+TFormTable::~TFormTable()
+{
+    if (g_formTable == this)
+        g_formTable = nullptr;
+}
+
+TFormTable *TFormTable::instance() { return g_formTable.data(); }
+
+int TFormTable::currentOrdinal() const { return m_pages->currentIndex() + 1; }
+
+void TFormTable::showPage(int ordinal)
+{
+    if (m_pages->currentIndex() == ordinal - 1)
+        pageShown(ordinal - 1);
+    else
+        m_pages->setCurrentIndex(ordinal - 1);
+}
+
+void TFormTable::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_shownOnce)
+        return;
+    m_shownOnce = true;
+    guarded([&] { pageShown(m_pages->currentIndex()); });
+}
+
+void TFormTable::pageShown(int index)
+{
+    if (index < 0 || index >= m_entryPages.size())
+        return;
+    EntryPage &page = m_entryPages[index];
+    if (page.memo)
+        page.memo->clear();
+    kShowRoutines[index]();
+}
+
+void TFormTable::setKeyLabels(EntryPage &page)
+{
+    const RecordKey &key = appState().key;
+    const QList<QPair<const char *, QString>> values{
+        {"lblObl", key.kobl}, {"lblYear", key.god}, {"lblRaj", key.krn}, {"lblXoz", key.kh},
+        {"lblKatXoz", key.kkh}, {"lblPor", key.kpor}, {"lblTyp", key.ktip},
+    };
+    for (const auto &[name, value] : values)
+        if (QLabel *label = page.keyLabels.value(QLatin1String(name)))
+            label->setText(value);
+}
+
+void TFormTable::showStoredRow(const ReportTable &table, const StoredRow &row)
+{
+    EntryPage &page = m_entryPages[table.ordinal - 1];
+    if (page.namesPanel)
+        page.namesPanel->setText(keyNamesLine());
+    if (table.ordinal != 1)
+        setKeyLabels(page);
+    if (isTable14(table)) {
+        showTable14Page(page);
+        return;
+    }
+    for (int i = 0; i < table.cells.size(); ++i)
+        setCellText(page.cells.at(i), row.texts.value(table.cells.at(i).name, QStringLiteral("0")));
+    if (page.modePanel)
+        page.modePanel->setText(row.found ? QStringLiteral("Режим редактирования существующей записи")
+                                          : QStringLiteral("Режим добавления новой записи"));
+}
+
+void TFormTable::showTable14Page(EntryPage &page)
+{
+    for (QWidget *cell : std::as_const(page.cells)) {
+        if (auto *list = qobject_cast<QComboBox *>(cell)) {
+            list->clear();
+            list->addItems(table14LineNames());
+            list->setCurrentIndex(-1);
+        }
+    }
+}
+
+bool TFormTable::IsAllNull() const
+{
+    const EntryPage &page = m_entryPages.at(m_pages->currentIndex());
+    for (QWidget *cell : page.cells) {
+        const auto *edit = qobject_cast<const QLineEdit *>(cell);
+        if (edit && edit->text() != QLatin1String("0"))
+            return false;
+    }
+    return true;
+}
+
+void TFormTable::cancel(int ordinal)
+{
+    const ReportTable &table = reportTable(ordinal);
+    const QString question = QStringLiteral("Вы действительно хотите обнулить все ячейки в Таблице ")
+                             + table.label
+                             + QStringLiteral("? Для сохранения новых данных не забудьте затем "
+                                              "нажать кнопку \"Сохранить!\"");
+    if (!dialogs().confirmYesNo(QStringLiteral("Подтверждение"), question))
+        return;
+    for (QWidget *cell : std::as_const(m_entryPages[ordinal - 1].cells))
+        setCellText(cell, QStringLiteral("0"));
+}
+
+void TFormTable::exportPage(int ordinal) { exportTable(ordinal); }
+
+void TFormTable::save(int ordinal)
+{
+    EntryPage &page = m_entryPages[ordinal - 1];
+    const ReportTable &table = *page.table;
+    if (page.memo)
+        page.memo->clear();
+
+    const auto *lineList = isTable14(table) ? page.widget->findChild<QComboBox *>() : nullptr;
+    const bool lineChosen = !lineList || !lineList->currentText().isEmpty();
+    CellTexts texts;
+    for (int i = 0; i < table.cells.size(); ++i) {
+        const CellSpec &spec = table.cells.at(i);
+        QWidget *cell = page.cells.at(i);
+        auto *edit = qobject_cast<QLineEdit *>(cell);
+        if (edit && lineChosen && edit->text().isEmpty())
+            edit->setText(QStringLiteral("0"));
+        texts.insert(spec.name, cellText(spec, cell));
+    }
+
+    const SaveReport report = saveTable(ordinal, texts);
+    if (!report.refusal.passed()) {
+        dialogs().information(report.refusal.message);
+        if (QWidget *cell = page.cellByName.value(report.refusal.cell))
+            cell->setFocus();
+        return;
+    }
+    if (!report.notice.isEmpty())
+        dialogs().information(report.notice);
+    if (page.memo && !report.linkLines.isEmpty()) {
+        for (const QString &line : report.linkLines)
+            page.memo->appendPlainText(line);
+        if (QStringList{"4", "4a", "5", "5a"}.contains(table.label)) {
+            page.memo->moveCursor(QTextCursor::Start);
+            page.memo->ensureCursorVisible();
+        }
+    }
+    afterSave(ordinal, report.written);
+}
+
+void TFormTable::afterSave(int ordinal, bool written)
+{
+    const ReportTable &table = reportTable(ordinal);
+    const bool single = appState().singleTableMode;
+    switch (table.afterSave) {
+    case AfterSave::LinksThenReload:
+    case AfterSave::AllLinks:
+        kShowRoutines[ordinal - 1]();
+        break;
+    case AfterSave::CloseThenLinks:
+        if (single)
+            closeSoon();
+        kShowRoutines[ordinal - 1]();
+        break;
+    case AfterSave::NextPage:
+        if (!written)
+            break;
+        if (single)
+            closeSoon();
+        else if (ordinal < m_pages->count())
+            m_pages->setCurrentIndex(ordinal);
+        break;
+    case AfterSave::Table14List: {
+        EntryPage &page = m_entryPages[ordinal - 1];
+        QComboBox *lineList = nullptr;
+        for (QWidget *cell : std::as_const(page.cells)) {
+            if (auto *list = qobject_cast<QComboBox *>(cell))
+                lineList = list;
+            else
+                setCellText(cell, QStringLiteral("0"));
+        }
+        if (lineList)
+            lineList->setFocus();
+        break;
+    }
+    }
+}
+
+void TFormTable::closeSoon() { QTimer::singleShot(0, this, &QWidget::close); }
+
+void TFormTable::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && !qobject_cast<QAbstractButton *>(focusWidget())) {
+        focusNextChild();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+TFormTable *createEntryWindow(QWidget *parent, int singleOrdinal)
+{
+    if (singleOrdinal == 0 && !CreateUpperForTables())
+        return nullptr;
+    return new TFormTable(parent, singleOrdinal);
+}
+
+} // namespace stadex

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "entry/pagebuilder.h"
+#include "tables/show.h"
+
+#include <QDialog>
+#include <QList>
+
+class QTabWidget;
+
+namespace stadex {
+
+// Turns the names chosen on the main window into the codes of the current
+// key. A name that finds no code is told to the operator and the key stays
+// as it was; the result is then false.
+bool CreateUpperForTables();
+
+// The entry window: eighteen pages, one per report table, for the current
+// key. It frees itself when closed; at most one exists at a time.
+class TFormTable : public QDialog {
+    Q_OBJECT
+public:
+    // All pages, or only the page of table `singleOrdinal` (1 … 18).
+    explicit TFormTable(QWidget *parent = nullptr, int singleOrdinal = 0);
+    ~TFormTable() override;
+
+    // The window while it exists, else null.
+    static TFormTable *instance();
+
+    QTabWidget *pageControl() const { return m_pages; }
+    const EntryPage &page(int ordinal) const { return m_entryPages.at(ordinal - 1); }
+    int currentOrdinal() const;
+    // Switches to the page of table `ordinal`; the page reloads.
+    void showPage(int ordinal);
+
+    // True when every cell of the active page reads "0".
+    bool IsAllNull() const;
+
+    // Puts a loaded row into the page of its table (the show routine's part
+    // on the window): cells, key labels, mode and names.
+    void showStoredRow(const ReportTable &table, const StoredRow &row);
+
+    void save(int ordinal);
+    void cancel(int ordinal);
+    void exportPage(int ordinal);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void pageShown(int index);
+    void setKeyLabels(EntryPage &page);
+    void showTable14Page(EntryPage &page);
+    void afterSave(int ordinal, bool written);
+    void closeSoon();
+
+    QTabWidget *m_pages = nullptr;
+    QList<EntryPage> m_entryPages;
+    bool m_shownOnce = false;
+};
+
+// The window opened from the main window on its first page: the codes of
+// the chosen names are looked up first; without them it does not open.
+// Returns the window (shown non-modally when `modal` is false), or null.
+TFormTable *createEntryWindow(QWidget *parent, int singleOrdinal = 0);
+
+} // namespace stadex

@@ -1,0 +1,376 @@
+#include "entry/pagebuilder.h"
+
+#include "tables/heads.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace stadex {
+
+namespace {
+
+constexpr int kBodyTop = 48;   // page y where heads and cells begin
+constexpr int kRowPitch = 28;
+constexpr int kCellHeight = 22;
+
+// Paints one image of a printed head.
+class HeadDrawing : public QWidget {
+public:
+    HeadDrawing(const HeadImage &image, QWidget *parent) : QWidget(parent), m_image(image)
+    {
+        setObjectName(image.name);
+        setGeometry(image.place);
+        QFont small = font();
+        small.setPixelSize(11);
+        setFont(small);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
+        painter.drawLines(m_image.lines);
+        const int lineHeight = fontMetrics().height();
+        for (const HeadText &text : m_image.texts)
+            painter.drawText(QRect(text.at, QSize(width(), lineHeight)),
+                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text);
+    }
+
+private:
+    HeadImage m_image;
+};
+
+// Input rules of the cells: placeholder removal when an integer cell is
+// left, the key filter of the two unmasked decimal cells.
+class CellInputRules : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *edit = static_cast<QLineEdit *>(watched);
+        const int digits = edit->property("digitsBeforeComma").toInt();
+        if (event->type() == QEvent::FocusOut && digits == 0) {
+            const QString kept = withoutPlaceholders(edit->displayText());
+            if (kept != edit->text() || edit->displayText().contains(QLatin1Char('_')))
+                edit->setText(kept);
+        } else if (event->type() == QEvent::KeyPress && digits > 0) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->text().isEmpty() || key->key() == Qt::Key_Backspace
+                || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab
+                || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter
+                || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+                return false;
+            const QChar typed = key->text().at(0);
+            const QChar entered = filterDecimalKey(edit->text(), typed, digits);
+            if (entered.isNull())
+                return true;
+            if (entered != typed) {
+                edit->insert(QString(entered));
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+int maskWidth(const CellSpec &cell)
+{
+    int characters = 5;
+    if (!cell.mask.isEmpty())
+        characters = int(cell.mask.section(QLatin1Char(';'), 0, 0).size());
+    else if (cell.editor == CellEditor::ReadOnly)
+        characters = 6;
+    return qMax(36, characters * 8 + 14);
+}
+
+QWidget *makeCell(const CellSpec &spec, QWidget *parent, CellInputRules *rules)
+{
+    if (spec.editor == CellEditor::LineList) {
+        auto *list = new QComboBox(parent);
+        list->setObjectName(spec.name);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        return list;
+    }
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(spec.name);
+    switch (spec.editor) {
+    case CellEditor::Masked:
+        edit->setInputMask(spec.mask);
+        if (spec.kind != ValueKind::Decimal)
+            edit->installEventFilter(rules);
+        break;
+    case CellEditor::Plain:
+        edit->setMaxLength(5);
+        edit->setProperty("digitsBeforeComma", spec.name == QLatin1String("meTM210") ? 2 : 3);
+        edit->installEventFilter(rules);
+        break;
+    case CellEditor::ReadOnly: {
+        edit->setReadOnly(true);
+        edit->setFocusPolicy(Qt::NoFocus);
+        QPalette grey = edit->palette();
+        grey.setColor(QPalette::Base, QColor(0xd4, 0xd0, 0xc8));
+        edit->setPalette(grey);
+        break;
+    }
+    case CellEditor::LineList:
+        break;
+    }
+    edit->setText(QStringLiteral("0"));
+    return edit;
+}
+
+QToolButton *speedButton(const QString &name, const QString &hint, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(hint);
+    button->setToolTip(hint);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setAutoRaise(true);
+    return button;
+}
+
+QLabel *label(const QString &text, QWidget *parent, const QString &name = QString())
+{
+    auto *result = new QLabel(text, parent);
+    if (!name.isEmpty())
+        result->setObjectName(name);
+    return result;
+}
+
+// The header row of key codes and the title line with the year.
+int placeHeader(const ReportTable &table, EntryPage &page, QWidget *body)
+{
+    const QString suffix = table.ordinal == 1 ? QString() : table.label;
+    const QList<QPair<const char *, const char *>> captions{
+        {"Область -", "lblObl"},           {"Район -", "lblRaj"},
+        {"Хозяйство -", "lblXoz"},         {"Кат. хозяйства -", "lblKatXoz"},
+        {"Порода -", "lblPor"},            {"Тип породы", "lblTyp"},
+    };
+    int x = 8;
+    for (const auto &[caption, name] : captions) {
+        QLabel *text = label(QString::fromUtf8(caption), body);
+        text->move(x, 4);
+        text->adjustSize();
+        QLabel *value = label(QString(), body, QLatin1String(name) + suffix);
+        value->setGeometry(x + text->width() + 4, 4, 44, 16);
+        page.keyLabels.insert(QLatin1String(name), value);
+        x += text->width() + 56;
+    }
+
+    QLabel *title = label(table.title, body);
+    title->move(8, 24);
+    title->adjustSize();
+    const int titleBottom = 24 + title->height();
+    const QString lastLine = table.title.section(QLatin1Char('\n'), -1);
+    const int yearLeft = 8 + title->fontMetrics().horizontalAdvance(lastLine);
+    const int yearTop = titleBottom - title->fontMetrics().height();
+    QLabel *year = label(QString(), body, QStringLiteral("lblYear") + suffix);
+    year->setGeometry(yearLeft, yearTop, 36, title->fontMetrics().height());
+    page.keyLabels.insert(QStringLiteral("lblYear"), year);
+    QLabel *after = label(table.ordinal <= 3 ? QStringLiteral("ГОДУ") : QStringLiteral("Г."), body);
+    after->move(yearLeft + 40, yearTop);
+    after->adjustSize();
+    QLabel *name = label(table.tabCaption.trimmed(), body);
+    name->adjustSize();
+    name->move(qMax(yearLeft + 90, 860 - name->width()), yearTop);
+    return qMax(kBodyTop, titleBottom + 8);
+}
+
+// Cells at the places of their printed head, or in a plain grid.
+QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int top,
+                 CellInputRules *rules)
+{
+    const PageHead &head = pageHead(table.ordinal);
+    for (const HeadImage &image : head.images)
+        new HeadDrawing(image, body);
+
+    int firstRow = INT_MAX, firstCol = INT_MAX;
+    for (const CellSpec &cell : table.cells) {
+        firstRow = qMin(firstRow, cell.row);
+        firstCol = qMin(firstCol, cell.col);
+    }
+    int pitch = 0;
+    for (const CellSpec &cell : table.cells)
+        pitch = qMax(pitch, maskWidth(cell) + 8);
+
+    QSize extent(0, top);
+    for (const HeadImage &image : head.images)
+        extent = extent.expandedTo(QSize(image.place.right() + 1, image.place.bottom() + 1));
+    for (const CellSpec &spec : table.cells) {
+        const int row = spec.row - firstRow;
+        const int col = spec.col - firstCol;
+        QWidget *cell = makeCell(spec, body, rules);
+        const int width = spec.editor == CellEditor::LineList ? 2 * pitch : maskWidth(spec);
+        const int left = col < head.cellLefts.size() ? head.cellLefts.at(col) : 16 + col * pitch;
+        const int y = row < head.cellTops.size() ? head.cellTops.at(row) : top + row * kRowPitch;
+        cell->setGeometry(left, y, width, kCellHeight);
+        extent = extent.expandedTo(QSize(left + width + 8, y + kCellHeight + 8));
+        page.cells << cell;
+        page.cellByName.insert(spec.name, cell);
+    }
+    return extent;
+}
+
+void placeMemo(const ReportTable &table, EntryPage &page, QVBoxLayout *column)
+{
+    if (table.memoName.isEmpty())
+        return;
+    auto *row = new QHBoxLayout;
+    auto *headings = new QVBoxLayout;
+    QStringList texts;
+    if (table.label == QLatin1String("14"))
+        texts = {QStringLiteral("Ошибки межтабличных"), QStringLiteral(" увязок")};
+    else if (table.label == QLatin1String("15a"))
+        texts = {QStringLiteral("Итоговая проверка всех"), QStringLiteral("межтабличных увязок")};
+    else if (!QStringList{"4", "4a", "5", "5a"}.contains(table.label))
+        texts = {QStringLiteral("Ошибки межтабличных увязок")};
+    for (const QString &text : texts)
+        headings->addWidget(label(text, page.widget));
+    page.print = new QPushButton(QStringLiteral("Печать"), page.widget);
+    page.print->setObjectName(QStringLiteral("BitBtnPrint") + table.label);
+    headings->addWidget(page.print);
+    headings->addStretch();
+    row->addLayout(headings);
+    page.memo = new QPlainTextEdit(page.widget);
+    page.memo->setObjectName(table.memoName);
+    page.memo->setReadOnly(true);
+    page.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    page.memo->setFixedHeight(86);
+    row->addWidget(page.memo, 1);
+    column->addLayout(row);
+}
+
+void placeStatusBar(const ReportTable &table, EntryPage &page, QVBoxLayout *column)
+{
+    if (table.statusBarName.isEmpty())
+        return;
+    auto *bar = new QStatusBar(page.widget);
+    bar->setObjectName(table.statusBarName);
+    bar->setSizeGripEnabled(false);
+    page.modePanel = label(QString(), bar);
+    page.modePanel->setFixedWidth(250);
+    page.namesPanel = label(QString(), bar);
+    page.namesPanel->setMinimumWidth(50);
+    bar->addWidget(page.modePanel);
+    bar->addWidget(page.namesPanel, 1);
+    column->addWidget(bar);
+}
+
+} // namespace
+
+EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
+{
+    EntryPage page;
+    page.table = &table;
+    page.widget = new QWidget;
+    page.widget->setObjectName(table.pageName);
+    auto *rules = new CellInputRules(page.widget);
+
+    auto *column = new QVBoxLayout(page.widget);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+
+    auto *body = new QWidget;
+    const int top = placeHeader(table, page, body);
+    const QSize extent = placeCells(table, page, body, top, rules);
+    body->setFixedSize(extent.expandedTo(QSize(870, 0)));
+    auto *scroll = new QScrollArea(page.widget);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+
+    const QString label = table.label;
+    auto *buttons = new QHBoxLayout;
+    page.save = speedButton(QStringLiteral("sbSave") + label, QStringLiteral("Сохранить"), page.widget);
+    page.cancel = speedButton(QStringLiteral("sbCancel") + label, QStringLiteral("Отменить"), page.widget);
+    page.toExcel = speedButton((table.ordinal <= 7 ? QStringLiteral("sbToExcel") : QStringLiteral("sbExcel"))
+                                   + label,
+                               QStringLiteral("Показать таблицу в Excel"), page.widget);
+    const bool ownNames = editButtonsNumber == 0;
+    page.editTitleAll = speedButton(ownNames ? QStringLiteral("sbEditTitleAll")
+                                             : QStringLiteral("SpeedButton%1").arg(editButtonsNumber),
+                                    QStringLiteral("Редактировать заголовок для всех 18 таблиц"),
+                                    page.widget);
+    page.deleteAll = speedButton(ownNames ? QStringLiteral("sbDeleteAll")
+                                          : QStringLiteral("SpeedButton%1").arg(editButtonsNumber + 1),
+                                 QStringLiteral("Удалить все 18 таблиц"), page.widget);
+    page.close = speedButton(QStringLiteral("sbClose") + label, QStringLiteral("Выход"), page.widget);
+    for (QToolButton *button : {page.save, page.cancel, page.toExcel, page.editTitleAll,
+                                page.deleteAll, page.close})
+        buttons->addWidget(button);
+    buttons->addStretch();
+    column->addLayout(buttons);
+
+    placeMemo(table, page, column);
+    placeStatusBar(table, page, column);
+    return page;
+}
+
+QString cellText(const CellSpec &spec, const QWidget *cell)
+{
+    if (const auto *list = qobject_cast<const QComboBox *>(cell))
+        return list->currentText();
+    const auto *edit = static_cast<const QLineEdit *>(cell);
+    if (spec.kind == ValueKind::Decimal && spec.editor == CellEditor::Masked)
+        return edit->displayText();
+    return edit->text();
+}
+
+void setCellText(QWidget *cell, const QString &text)
+{
+    if (auto *edit = qobject_cast<QLineEdit *>(cell))
+        edit->setText(text);
+}
+
+QChar filterDecimalKey(const QString &text, QChar typed, int digitsBeforeComma)
+{
+    const QChar comma = QLatin1Char(',');
+    if (typed == QLatin1Char('\b'))
+        return typed;
+    if (!typed.isDigit() && typed != comma)
+        return QChar();
+    if (typed.unicode() > 0x7f)
+        return QChar();
+    const bool hasComma = text.contains(comma);
+    if (typed == comma && (hasComma || text.isEmpty()))
+        return QChar();
+    if (text.size() >= 5)
+        return QChar();
+    QChar entered = typed;
+    if (text.size() == digitsBeforeComma && !hasComma)
+        entered = comma;
+    if (digitsBeforeComma == 2) {
+        if (text.indexOf(comma) == 1 && text.size() == 4)
+            return QChar();
+    } else if (hasComma && text.indexOf(comma) < text.size() - 1) {
+        return QChar();
+    }
+    return entered;
+}
+
+QString withoutPlaceholders(const QString &displayText)
+{
+    QString text = displayText.trimmed();
+    text.remove(QLatin1Char('_'));
+    return text;
+}
+
+} // namespace stadex

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "tables/registry.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QToolButton;
+class QPushButton;
+class QWidget;
+
+namespace stadex {
+
+// The widgets of one entry page that the window works with.
+struct EntryPage {
+    const ReportTable *table = nullptr;
+    QWidget *widget = nullptr;         // the tab sheet
+    QList<QWidget *> cells;            // in the table's cell order
+    QHash<QString, QWidget *> cellByName;
+    QHash<QString, QLabel *> keyLabels; // "lblObl" … "lblTyp", "lblYear" without suffix
+    QPlainTextEdit *memo = nullptr;
+    QLabel *modePanel = nullptr;       // status bar panel 0
+    QLabel *namesPanel = nullptr;      // status bar panel 1
+    QToolButton *save = nullptr;
+    QToolButton *cancel = nullptr;
+    QToolButton *toExcel = nullptr;
+    QToolButton *editTitleAll = nullptr;
+    QToolButton *deleteAll = nullptr;
+    QToolButton *close = nullptr;
+    QPushButton *print = nullptr;
+};
+
+// Builds the tab sheet of a report table from its registry entry: header
+// labels, title, printed head, cells, buttons, memo and status bar. Cells
+// get their input rules (masks, key filters, placeholder removal); the
+// caller connects the buttons.
+EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber);
+
+// Reads a cell as the save reads it: text() of integer cells, displayText()
+// of masked decimal cells, the chosen text of a list.
+QString cellText(const CellSpec &spec, const QWidget *cell);
+void setCellText(QWidget *cell, const QString &text);
+
+// Key filter of the two unmasked decimal cells: judges `typed` against the
+// cell's whole text; gives the character to enter, or a null QChar when the
+// key is cancelled. `digitsBeforeComma` is 2 for average age in calvings
+// and 3 for the daily milk yield.
+QChar filterDecimalKey(const QString &text, QChar typed, int digitsBeforeComma);
+
+// The text an integer cell keeps when it is left: trimmed, placeholders
+// removed, the digits closed up.
+QString withoutPlaceholders(const QString &displayText);
+
+} // namespace stadex

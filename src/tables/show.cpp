@@ -1,0 +1,183 @@
+#include "tables/show.h"
+
+#include "app/datamodule.h"
+#include "app/lookup.h"
+#include "app/state.h"
+#include "entry/formtable.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace stadex {
+
+namespace {
+
+constexpr qint64 kScale = 10000; // stored decimals carry four places
+
+QVariantList keyValues()
+{
+    const RecordKey &key = appState().key;
+    QVariantList values;
+    for (const QString &code : {key.kobl, key.krn, key.kh, key.kkh, key.kpor, key.ktip, key.god})
+        values << code.trimmed().toLongLong();
+    return values;
+}
+
+QString keyCondition()
+{
+    QStringList terms;
+    for (const QString &column : keyColumns())
+        terms << column + QStringLiteral("=?");
+    return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
+}
+
+// Fixed point with four places, rounded half away from zero.
+qint64 toFixed(const QVariant &value)
+{
+    return static_cast<qint64>(std::llround(value.toDouble() * kScale));
+}
+
+// `places` decimals (0 … 4) with a comma, the last one rounded half up.
+QString fixedText(qint64 fixed, int places)
+{
+    const bool negative = fixed < 0;
+    qint64 magnitude = negative ? -fixed : fixed;
+    qint64 unit = 1;
+    for (int i = places; i < 4; ++i)
+        unit *= 10;
+    magnitude = (magnitude + unit / 2) / unit; // now scaled by 10^places
+    qint64 divisor = 1;
+    for (int i = 0; i < places; ++i)
+        divisor *= 10;
+    QString text = QString::number(magnitude / divisor);
+    if (places > 0)
+        text += QLatin1Char(',')
+                + QStringLiteral("%1").arg(magnitude % divisor, places, 10, QLatin1Char('0'));
+    if (negative && magnitude != 0)
+        text.prepend(QLatin1Char('-'));
+    return text;
+}
+
+QString shortestText(qint64 fixed)
+{
+    QString text = fixedText(fixed, 4);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    return text;
+}
+
+QString integerText(const QVariant &value)
+{
+    bool whole = false;
+    const qlonglong number = value.toLongLong(&whole);
+    if (whole)
+        return QString::number(number);
+    const double real = value.toDouble(&whole);
+    if (whole && real == std::floor(real))
+        return QString::number(static_cast<qlonglong>(real));
+    return value.toString();
+}
+
+} // namespace
+
+QString storedValueText(const CellSpec &cell, const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    switch (cell.kind) {
+    case ValueKind::Decimal:
+        if (cell.editor == CellEditor::Masked)
+            return fixedText(toFixed(value), cell.decimals);
+        return shortestText(toFixed(value));
+    case ValueKind::Text:
+        return value.toString();
+    default:
+        return integerText(value);
+    }
+}
+
+StoredRow loadStoredRow(int ordinal)
+{
+    const ReportTable &table = reportTable(ordinal);
+    StoredRow row;
+    QStringList columns;
+    for (const CellSpec &cell : table.cells)
+        columns << cell.column;
+    if (table.label == QLatin1String("14") || columns.isEmpty())
+        return row;
+    QSqlQuery query = dataMdl().run(QStringLiteral("select ") + columns.join(QLatin1Char(','))
+                                        + QStringLiteral(" from ") + table.dataTable
+                                        + keyCondition(),
+                                    keyValues());
+    row.found = query.next();
+    for (int i = 0; i < table.cells.size(); ++i) {
+        const CellSpec &cell = table.cells.at(i);
+        row.texts.insert(cell.name, row.found ? storedValueText(cell, query.value(i))
+                                              : QStringLiteral("0"));
+    }
+    return row;
+}
+
+QString keyNamesLine()
+{
+    const AppState &state = appState();
+    return QStringList{state.curOblName, state.curRajName, state.curXozName,
+                       state.curKatXozName, state.curPorName, state.curTypName}
+        .join(QStringLiteral("  "));
+}
+
+QStringList table14LineNames()
+{
+    AppState &state = appState();
+    state.curBreedGroup.clear();
+    QSqlQuery breeds = dataMdl().run(QStringLiteral("select im, gr from sppor order by rowid"));
+    while (breeds.next()) {
+        if (sameName(breeds.value(0).toString(), state.curPorName)) {
+            if (!breeds.value(1).isNull())
+                state.curBreedGroup = breeds.value(1).toString();
+            break;
+        }
+    }
+    QSqlQuery lines = state.curBreedGroup.isEmpty()
+        ? dataMdl().run(QStringLiteral("select distinct im from sklin"))
+        : dataMdl().run(QStringLiteral("select distinct im from sklin where gr=?"),
+                        {state.curBreedGroup.toLongLong()});
+    QStringList names;
+    while (lines.next())
+        names << lines.value(0).toString();
+    return sortedRussian(names);
+}
+
+void showTable(int ordinal)
+{
+    const ReportTable &table = reportTable(ordinal);
+    appState().recordExists[ordinal - 1] = false;
+    StoredRow row = loadStoredRow(ordinal);
+    appState().recordExists[ordinal - 1] = row.found;
+    if (TFormTable *form = TFormTable::instance())
+        form->showStoredRow(table, row);
+}
+
+void ShowTable1() { showTable(1); }
+void ShowTable2() { showTable(2); }
+void ShowTable3() { showTable(3); }
+void ShowTable4() { showTable(4); }
+void ShowTable4a() { showTable(5); }
+void ShowTable5() { showTable(6); }
+void ShowTable5a() { showTable(7); }
+void ShowTable6() { showTable(8); }
+void ShowTable7() { showTable(9); }
+void ShowTable8() { showTable(10); }
+void ShowTable9() { showTable(11); }
+void ShowTable10() { showTable(12); }
+void ShowTable11() { showTable(13); }
+void ShowTable12() { showTable(14); }
+void ShowTable13() { showTable(15); }
+void ShowTable14() { showTable(16); }
+void ShowTable15() { showTable(17); }
+void ShowTable15a() { showTable(18); }
+
+} // namespace stadex
