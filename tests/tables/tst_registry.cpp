@@ -1,6 +1,8 @@
 #include "app/datamodule.h"
 #include "tables/registry.h"
 
+#include <QMap>
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -72,6 +74,14 @@ private slots:
     void columnNamesInNumberOrder();
     void columnKinds_data();
     void columnKinds();
+    void cellsOfAllPages();
+    void cellsMatchTheirColumns();
+    void masksByKind();
+    void maskCounts();
+    void cellNames_data();
+    void cellNames();
+    void cellPlaces_data();
+    void cellPlaces();
     void freshDatabaseHoldsTheColumnsInOrder();
     void secondRowOfAKeyIsRefused();
 };
@@ -226,6 +236,202 @@ void RegistryTest::columnKinds()
     if (label == QLatin1String("12") || label == QLatin1String("13")) {
         QCOMPARE(t->columns.at(t->columns.size() - 1).kind, ValueKind::Code);
         QCOMPARE(t->columns.at(t->columns.size() - 2).kind, ValueKind::Code);
+    }
+}
+
+void RegistryTest::cellsOfAllPages()
+{
+    int edits = 0;
+    int combos = 0;
+    QSet<QString> names;
+    for (const ReportTable &t : reportTables()) {
+        for (const CellSpec &c : t.cells) {
+            QVERIFY2(!names.contains(c.name), qPrintable(c.name));
+            names.insert(c.name);
+            (c.editor == CellEditor::LineList ? combos : edits) += 1;
+            QCOMPARE(t.cell(c.name), &c);
+        }
+    }
+    QCOMPARE(edits, 1441); // the edits of the window
+    QCOMPARE(combos, 1);   // and the line list of table 14
+    QVERIFY(!reportTable(1).cell(QStringLiteral("meTM181")));
+
+    const int perPage[] = {80, 12, 28, 240, 240, 240, 240, 10, 19, 10, 23, 18, 32, 25, 75, 6, 72, 72};
+    for (int i = 0; i < 18; ++i)
+        QCOMPARE(reportTable(i + 1).cells.size(), perPage[i]);
+}
+
+void RegistryTest::cellsMatchTheirColumns()
+{
+    for (const ReportTable &t : reportTables()) {
+        QStringList cellColumns;
+        QStringList typedColumns;
+        for (const CellSpec &c : t.cells) {
+            cellColumns.append(c.column);
+            const auto column = std::find_if(t.columns.cbegin(), t.columns.cend(),
+                                             [&](const ColumnSpec &s) { return s.name == c.column; });
+            QVERIFY2(column != t.columns.cend(), qPrintable(c.name));
+            QCOMPARE(column->kind, c.kind);
+            QCOMPARE(column->decimals, c.decimals);
+        }
+        for (const ColumnSpec &s : t.columns)
+            if (!s.computed)
+                typedColumns.append(s.name);
+        // Every column but the computed ones has exactly one cell, in the same order.
+        QCOMPARE(cellColumns, typedColumns);
+    }
+}
+
+void RegistryTest::masksByKind()
+{
+    const QRegularExpression integerMask(QStringLiteral("^0{3,20};_$"));
+    for (const ReportTable &t : reportTables()) {
+        for (const CellSpec &c : t.cells) {
+            const char *name = qPrintable(c.name);
+            switch (c.editor) {
+            case CellEditor::Masked:
+                if (c.kind == ValueKind::Decimal)
+                    QVERIFY2(c.mask == (c.decimals == 2 ? QLatin1String("0,00;0")
+                                                        : QLatin1String("0,0;0")),
+                             name);
+                else
+                    QVERIFY2(integerMask.match(c.mask).hasMatch(), name);
+                break;
+            case CellEditor::Plain:
+            case CellEditor::ReadOnly:
+                QVERIFY2(c.mask.isEmpty() && c.kind == ValueKind::Decimal && c.decimals == 1, name);
+                break;
+            case CellEditor::LineList:
+                QVERIFY2(c.mask.isEmpty() && c.kind == ValueKind::Text, name);
+                break;
+            }
+        }
+    }
+    QStringList plain;
+    QStringList readOnly;
+    for (const ReportTable &t : reportTables())
+        for (const CellSpec &c : t.cells) {
+            if (c.editor == CellEditor::Plain)
+                plain.append(c.name);
+            if (c.editor == CellEditor::ReadOnly)
+                readOnly.append(c.name);
+        }
+    QCOMPARE(plain, QStringList({"meTM210", "meTM603"}));
+    QCOMPARE(readOnly, QStringList({"meTM304", "meTM306", "meTM311", "meTM313", "meTM318",
+                                    "meTM320", "meTM325", "meTM327"}));
+}
+
+void RegistryTest::maskCounts()
+{
+    QMap<QString, int> counts;
+    for (const ReportTable &t : reportTables())
+        for (const CellSpec &c : t.cells)
+            if (c.editor == CellEditor::Masked)
+                ++counts[c.mask];
+    const QMap<QString, int> expected{{"000000;_", 1163}, {"0000000;_", 12}, {"00000;_", 40},
+                                      {"0000;_", 17},     {"000;_", 156},     {QString(20, u'0') + ";_", 1},
+                                      {"0,00;0", 39},     {"0,0;0", 3}};
+    QCOMPARE(counts, expected);
+}
+
+void RegistryTest::cellNames_data()
+{
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("mask");
+
+    QTest::newRow("first") << "1" << "meTM101" << "T101" << "000000;_";
+    QTest::newRow("4a") << "4a" << "meTM4a229" << "T4a229" << "000000;_";
+    QTest::newRow("4 last") << "4" << "meTM4240" << "T4240" << "000000;_";
+    QTest::newRow("5a first") << "5a" << "meTM5a01" << "T5a01" << "000000;_";
+    QTest::newRow("2 days") << "2" << "meTM212" << "T212" << "0000;_";
+    QTest::newRow("3 fat") << "3" << "meTM303" << "T303" << "0,00;0";
+    QTest::newRow("3 mass") << "3" << "meTM328" << "T328" << "000;_";
+    QTest::newRow("6 first") << "6" << "meTM601" << "T61" << "000000;_";
+    QTest::newRow("6 speed") << "6" << "meTM604" << "T64" << "0,00;0";
+    QTest::newRow("6 ninth") << "6" << "meTM609" << "T69" << "00000;_";
+    QTest::newRow("6 last") << "6" << "meTM610" << "T610" << "00000;_";
+    QTest::newRow("7 decimal") << "7" << "meTM715" << "T715" << "0,0;0";
+    QTest::newRow("8 days") << "8" << "meTM806" << "T806" << "000;_";
+    QTest::newRow("9 age") << "9" << "meTM912" << "T912" << "0,0;0";
+    QTest::newRow("10 head") << "10" << "meTM1001" << "T1001" << "0000000;_";
+    QTest::newRow("10 kg") << "10" << "meTM1017" << "T1017" << "000;_";
+    QTest::newRow("11") << "11" << "meTM1101" << "T1101" << "000000;_";
+    QTest::newRow("12") << "12" << "meTM1230" << "T1230" << "000000;_";
+    QTest::newRow("13 yield") << "13" << "meTM1303" << "T1303" << "00000;_";
+    QTest::newRow("13 protein") << "13" << "meTM1379" << "T1379" << "0,00;0";
+    QTest::newRow("13 mass") << "13" << "meTM1380" << "T1380" << "000;_";
+    QTest::newRow("14 line") << "14" << "cbTM1401" << "T141" << "";
+    QTest::newRow("14 sire") << "14" << "meTM1402" << "T142" << QString(20, u'0') + ";_";
+    QTest::newRow("14 heifers") << "14" << "meTM1406" << "T146" << "00000;_";
+    QTest::newRow("15 total") << "15" << "meTM1564" << "T1564" << "0000;_";
+    QTest::newRow("15a") << "15a" << "meTM15a72" << "T15a72" << "000;_";
+}
+
+void RegistryTest::cellNames()
+{
+    QFETCH(QString, label);
+    QFETCH(QString, cell);
+    const CellSpec *c = reportTableByLabel(label)->cell(cell);
+    QVERIFY(c);
+    QTEST(c->column, "column");
+    QTEST(c->mask, "mask");
+}
+
+void RegistryTest::cellPlaces_data()
+{
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+
+    QTest::newRow("1 first") << "meTM101" << 0 << 0;
+    QTest::newRow("1 row 4 col 1") << "meTM131" << 3 << 0;
+    QTest::newRow("1 last") << "meTM180" << 7 << 9;
+    QTest::newRow("2") << "meTM212" << 11 << 0;
+    QTest::newRow("3") << "meTM313" << 1 << 5;
+    QTest::newRow("4") << "meTM4240" << 19 << 11;
+    QTest::newRow("4a") << "meTM4a229" << 19 << 0;
+    QTest::newRow("5 row 2") << "meTM513" << 1 << 0;
+    QTest::newRow("6") << "meTM610" << 0 << 9;
+    QTest::newRow("7 cows") << "meTM707" << 7 << 0;
+    QTest::newRow("7 mass") << "meTM713" << 4 << 1;
+    QTest::newRow("7 heifers") << "meTM714" << 5 << 1;
+    QTest::newRow("7 last") << "meTM720" << 12 << 1;
+    QTest::newRow("8") << "meTM810" << 0 << 9;
+    QTest::newRow("9 age") << "meTM912" << 0 << 11;
+    QTest::newRow("9 first-calvers") << "meTM913" << 1 << 0;
+    QTest::newRow("10") << "meTM1010" << 1 << 0;
+    QTest::newRow("11") << "meTM1132" << 7 << 3;
+    QTest::newRow("12 row 2") << "meTM1208" << 1 << 0;
+    QTest::newRow("12 last") << "meTM1230" << 4 << 4;
+    QTest::newRow("13 second lactation") << "meTM1307" << 0 << 5;
+    QTest::newRow("13 peers") << "meTM1366" << 4 << 0;
+    QTest::newRow("13 last") << "meTM1380" << 4 << 14;
+    QTest::newRow("14 line") << "cbTM1401" << 0 << 0;
+    QTest::newRow("14 heifers") << "meTM1406" << 0 << 5;
+    QTest::newRow("15 total") << "meTM1564" << 7 << 0;
+    QTest::newRow("15a last") << "meTM15a72" << 7 << 8;
+}
+
+void RegistryTest::cellPlaces()
+{
+    QFETCH(QString, cell);
+    const CellSpec *found = nullptr;
+    for (const ReportTable &t : reportTables())
+        if (const CellSpec *c = t.cell(cell))
+            found = c;
+    QVERIFY(found);
+    QTEST(found->row, "row");
+    QTEST(found->col, "col");
+
+    // No two cells of a page share a place.
+    for (const ReportTable &t : reportTables()) {
+        QSet<QPair<int, int>> places;
+        for (const CellSpec &c : t.cells) {
+            QVERIFY2(!places.contains({c.row, c.col}), qPrintable(c.name));
+            places.insert({c.row, c.col});
+        }
     }
 }
 
