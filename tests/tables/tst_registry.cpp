@@ -1,5 +1,7 @@
 #include "app/datamodule.h"
 #include "tables/registry.h"
+#include "tables/storedrow.h"
+#include "workplace.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -84,6 +86,9 @@ private slots:
     void cellPlaces();
     void freshDatabaseHoldsTheColumnsInOrder();
     void secondRowOfAKeyIsRefused();
+    void storedRowOfTheKey();
+    void noStoredRow_data();
+    void noStoredRow();
 };
 
 void RegistryTest::identity_data()
@@ -490,6 +495,78 @@ void RegistryTest::secondRowOfAKeyIsRefused()
     QVERIFY(indexes.exec(QStringLiteral("PRAGMA index_list(tabl14)")));
     QVERIFY(indexes.next());
     QCOMPARE(indexes.value(2).toInt(), 0); // not unique
+}
+
+namespace {
+RecordKey demoKey()
+{
+    return RecordKey{"77", "3", "12", "1", "5", "51", "2025"};
+}
+
+// Writes a row of table t for key: column i (0-based) holds value(i).
+void insertRow(const ReportTable &t, const RecordKey &key, const std::function<QVariant(int)> &value)
+{
+    QVariantList values;
+    QStringList markers;
+    for (int i = 0; i < t.columns.size(); ++i) {
+        values.append(value(i));
+        markers.append(QStringLiteral("?"));
+    }
+    values += keyValues(key);
+    for (int i = 0; i < keyColumns().size(); ++i)
+        markers.append(QStringLiteral("?"));
+    dataMdl().run(QStringLiteral("INSERT INTO %1 VALUES(%2)").arg(t.dataTable, markers.join(u',')),
+                  values);
+}
+} // namespace
+
+void RegistryTest::storedRowOfTheKey()
+{
+    Workplace place(Workplace::Seed::Books);
+    const ReportTable &t3 = reportTable(3);
+    RecordKey otherYear = demoKey();
+    otherYear.god = QStringLiteral("2024");
+    insertRow(t3, otherYear, [](int) { return 9; });
+    insertRow(t3, demoKey(), [&](int i) {
+        if (t3.columns.at(i).name == QLatin1String("T307"))
+            return QVariant(); // a column left empty
+        return t3.columns.at(i).kind == ValueKind::Decimal ? QVariant(3.65) : QVariant(i + 1);
+    });
+
+    const std::optional<QVariantMap> row = readStoredRow(t3, demoKey());
+    QVERIFY(row);
+    QCOMPARE(row->size(), 35);
+    QCOMPARE(row->value("T301").toInt(), 1);
+    QCOMPARE(row->value("T303").toDouble(), 3.65);
+    QCOMPARE(row->value("T328").toInt(), 28);
+    QVERIFY(row->value("T307").isNull());
+    QCOMPARE(row->value("god").toInt(), 2025);
+    QCOMPARE(row->value("ktip").toInt(), 51);
+    // A key written with blanks around its codes finds the same row.
+    RecordKey spaced = demoKey();
+    spaced.kh = QStringLiteral(" 12 ");
+    QCOMPARE(readStoredRow(t3, spaced), row);
+    QCOMPARE(readStoredRow(t3, otherYear)->value("T301").toInt(), 9);
+}
+
+void RegistryTest::noStoredRow_data()
+{
+    QTest::addColumn<QString>("farm");
+    QTest::newRow("another farm") << "13";
+    QTest::newRow("empty code") << "";
+    QTest::newRow("quote in the code") << "12' OR '1'='1";
+}
+
+void RegistryTest::noStoredRow()
+{
+    QFETCH(QString, farm);
+    Workplace place(Workplace::Seed::Books);
+    insertRow(reportTable(1), demoKey(), [](int i) { return i; });
+    RecordKey key = demoKey();
+    key.kh = farm;
+    QVERIFY(!readStoredRow(reportTable(1), key));
+    QVERIFY(readStoredRow(reportTable(1), demoKey()));
+    QVERIFY(!readStoredRow(reportTable(2), demoKey()));
 }
 
 QTEST_GUILESS_MAIN(RegistryTest)
