@@ -4,9 +4,9 @@
 #include "app/lookup.h"
 #include "app/state.h"
 #include "entry/formtable.h"
+#include "tables/storedrow.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <cmath>
 
 namespace stadex {
@@ -14,23 +14,6 @@ namespace stadex {
 namespace {
 
 constexpr qint64 kScale = 10000; // stored decimals carry four places
-
-QVariantList keyValues()
-{
-    const RecordKey &key = appState().key;
-    QVariantList values;
-    for (const QString &code : {key.kobl, key.krn, key.kh, key.kkh, key.kpor, key.ktip, key.god})
-        values << code.trimmed().toLongLong();
-    return values;
-}
-
-QString keyCondition()
-{
-    QStringList terms;
-    for (const QString &column : keyColumns())
-        terms << column + QStringLiteral("=?");
-    return QStringLiteral(" where ") + terms.join(QStringLiteral(" and "));
-}
 
 // Fixed point with four places, rounded half away from zero.
 qint64 toFixed(const QVariant &value)
@@ -103,21 +86,13 @@ StoredRow loadStoredRow(int ordinal)
 {
     const ReportTable &table = reportTable(ordinal);
     StoredRow row;
-    QStringList columns;
-    for (const CellSpec &cell : table.cells)
-        columns << cell.column;
-    if (table.label == QLatin1String("14") || columns.isEmpty())
+    if (table.label == QLatin1String("14"))
         return row;
-    QSqlQuery query = dataMdl().run(QStringLiteral("select ") + columns.join(QLatin1Char(','))
-                                        + QStringLiteral(" from ") + table.dataTable
-                                        + keyCondition(),
-                                    keyValues());
-    row.found = query.next();
-    for (int i = 0; i < table.cells.size(); ++i) {
-        const CellSpec &cell = table.cells.at(i);
-        row.texts.insert(cell.name, row.found ? storedValueText(cell, query.value(i))
+    const std::optional<QVariantMap> stored = readStoredRow(table, appState().key);
+    row.found = stored.has_value();
+    for (const CellSpec &cell : table.cells)
+        row.texts.insert(cell.name, row.found ? storedValueText(cell, stored->value(cell.column))
                                               : QStringLiteral("0"));
-    }
     return row;
 }
 
