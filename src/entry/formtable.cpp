@@ -26,6 +26,7 @@ namespace stadex {
 namespace {
 
 QPointer<TFormTable> g_formTable;
+SaveRoutine g_saveRoutine;
 
 // The show routines in table order; a page's show handler calls its own.
 using ShowRoutine = void (*)();
@@ -44,6 +45,8 @@ bool missingCode(const QString &name)
 }
 
 } // namespace
+
+void setSaveRoutine(SaveRoutine routine) { g_saveRoutine = std::move(routine); }
 
 bool CreateUpperForTables()
 {
@@ -251,7 +254,7 @@ void TFormTable::save(int ordinal)
         texts.insert(spec.name, cellText(spec, cell));
     }
 
-    const SaveReport report = saveTable(ordinal, texts);
+    const SaveReport report = g_saveRoutine ? g_saveRoutine(ordinal, texts) : saveTable(ordinal, texts);
     if (!report.refusal.passed()) {
         dialogs().information(report.refusal.message);
         if (QWidget *cell = page.cellByName.value(report.refusal.cell))

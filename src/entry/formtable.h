@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <functional>
 
 class QTabWidget;
 
@@ -14,6 +15,11 @@ namespace stadex {
 // key. A name that finds no code is told to the operator and the key stays
 // as it was; the result is then false.
 bool CreateUpperForTables();
+
+// The save the pages' "Сохранить" buttons run: saveTable unless another
+// routine was put in its place (tests do). An empty routine restores it.
+using SaveRoutine = std::function<SaveReport(int ordinal, const CellTexts &cells)>;
+void setSaveRoutine(SaveRoutine routine);
 
 // The entry window: eighteen pages, one per report table, for the current
 // key. It frees itself when closed; at most one exists at a time.

@@ -1,0 +1,219 @@
+#include "app/datamodule.h"
+#include "app/demodata.h"
+#include "app/state.h"
+#include "entry/formtable.h"
+#include "tables/registry.h"
+#include "workplace.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace stadex;
+
+namespace {
+
+void chooseDemoKey()
+{
+    AppState &state = appState();
+    state.key.kobl = QString::number(demo::kRegion);
+    state.key.god = QString::number(demo::kYear);
+    state.curRajName = QStringLiteral("Бобровский");
+    state.curXozName = QStringLiteral("ЗАО Колос");
+    state.curKatXozName = QStringLiteral("Товарные хозяйства");
+    state.curPorName = QStringLiteral("Голштинская");
+    state.curTypName = QStringLiteral("Красно-пестрая голштинская");
+}
+
+// Stands in for the save engine: records what the page handed over and
+// answers with a prepared report, writing column T101 of table 1 when told.
+struct FakeSave {
+    int ordinal = 0;
+    CellTexts cells;
+    SaveReport report;
+    int calls = 0;
+    bool writeTable1 = false;
+
+    SaveReport operator()(int table, const CellTexts &texts)
+    {
+        ++calls;
+        ordinal = table;
+        cells = texts;
+        if (writeTable1) {
+            QVariantList values{texts.value("meTM101").toInt()};
+            for (const QString *code : {&appState().key.kobl, &appState().key.krn,
+                                        &appState().key.kh, &appState().key.kkh,
+                                        &appState().key.kpor, &appState().key.ktip,
+                                        &appState().key.god})
+                values << code->toInt();
+            dataMdl().run(QStringLiteral("insert into tabl1 (T101, kobl, krn, kh, kkh, kpor, ktip, "
+                                         "god) values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                          values);
+        }
+        return report;
+    }
+};
+
+QLineEdit *cell(TFormTable *form, const QString &name) { return form->findChild<QLineEdit *>(name); }
+
+void press(TFormTable *form, const QString &button)
+{
+    auto *found = form->findChild<QToolButton *>(button);
+    QVERIFY2(found, qPrintable(button));
+    found->click();
+}
+
+} // namespace
+
+class TestFormTableSave : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_place = std::make_unique<Workplace>();
+        chooseDemoKey();
+        m_fake = std::make_shared<FakeSave>();
+        auto fake = m_fake;
+        setSaveRoutine([fake](int table, const CellTexts &texts) { return (*fake)(table, texts); });
+    }
+    void cleanup()
+    {
+        setSaveRoutine({});
+        delete TFormTable::instance();
+        m_place.reset();
+    }
+
+    void theSaveGetsTheCellsAsTheOperatorSeesThem()
+    {
+        TFormTable *form = open();
+        form->pageControl()->setCurrentIndex(2);
+        cell(form, "meTM301")->setText(QStringLiteral("12"));
+        cell(form, "meTM302")->setText(QString());
+        cell(form, "meTM303")->setText(QStringLiteral("3,7"));
+        cell(form, "meTM305")->setText(QStringLiteral("0,5"));
+        press(form, "sbSave3");
+        QCOMPARE(m_fake->ordinal, 3);
+        QCOMPARE(m_fake->cells.size(), reportTable(3).cells.size());
+        QCOMPARE(m_fake->cells.value("meTM301"), QStringLiteral("12"));
+        QCOMPARE(m_fake->cells.value("meTM302"), QStringLiteral("0"));
+        QCOMPARE(cell(form, "meTM302")->text(), QStringLiteral("0"));
+        QCOMPARE(m_fake->cells.value("meTM303"), QStringLiteral("3,70"));
+        QCOMPARE(m_fake->cells.value("meTM305"), QStringLiteral("0,50"));
+    }
+
+    void aRefusalIsToldAndItsCellFocused()
+    {
+        TFormTable *form = open();
+        QApplication::setActiveWindow(form);
+        QVERIFY(QTest::qWaitForWindowActive(form));
+        cell(form, "meTM101")->setText(QStringLiteral("10"));
+        cell(form, "meTM107")->setText(QStringLiteral("12"));
+        cell(form, "meTM150")->setFocus();
+        form->page(1).memo->appendPlainText(QStringLiteral("старая строка"));
+        m_fake->report.refusal = {QStringLiteral("Не может быть меньше 7-й ячейки."),
+                                  QStringLiteral("meTM101")};
+        press(form, "sbSave1");
+        QCOMPARE(m_place->dialogs.texts(), QStringList{"Не может быть меньше 7-й ячейки."});
+        QCOMPARE(QApplication::focusWidget(), cell(form, "meTM101"));
+        QCOMPARE(cell(form, "meTM107")->text(), QStringLiteral("12"));
+        QVERIFY(form->page(1).memo->toPlainText().isEmpty());
+    }
+
+    void aWriteIsToldLinkedAndReloaded()
+    {
+        TFormTable *form = open();
+        cell(form, "meTM101")->setText(QStringLiteral("33"));
+        m_fake->writeTable1 = true;
+        m_fake->report.written = true;
+        m_fake->report.notice = QStringLiteral("Добавлена новая запись.");
+        m_fake->report.linkLines = {QStringLiteral("Значение ячейки(31) не равно."),
+                                    QStringLiteral("ИСПРАВЬТЕ ОШИБКИ!")};
+        press(form, "sbSave1");
+        QCOMPARE(m_place->dialogs.texts(), QStringList{"Добавлена новая запись."});
+        QCOMPARE(form->page(1).memo->toPlainText(),
+                 QStringLiteral("Значение ячейки(31) не равно.\nИСПРАВЬТЕ ОШИБКИ!"));
+        QCOMPARE(form->page(1).modePanel->text(),
+                 QStringLiteral("Режим редактирования существующей записи"));
+        QCOMPARE(appState().recordExists[0], true);
+        QCOMPARE(cell(form, "meTM101")->text(), QStringLiteral("33"));
+    }
+
+    void pagesWithoutLinksMoveOn_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<int>("pageAfter");
+        QTest::newRow("written") << true << 9;
+        QTest::newRow("write failed") << false << 8;
+    }
+    void pagesWithoutLinksMoveOn()
+    {
+        QFETCH(bool, written);
+        QFETCH(int, pageAfter);
+        TFormTable *form = open();
+        form->pageControl()->setCurrentIndex(7); // table 6
+        m_fake->report.written = written;
+        m_fake->report.notice = written ? QStringLiteral("Добавлена новая запись.")
+                                        : QStringLiteral("Ошибка при добавлении записи.");
+        press(form, "sbSave6");
+        QCOMPARE(form->currentOrdinal(), pageAfter);
+        QVERIFY(form->isVisible());
+    }
+
+    void aSingleTableClosesAfterItsWrite()
+    {
+        QVERIFY(CreateUpperForTables());
+        TFormTable *form = createEntryWindow(nullptr, 10); // table 8
+        form->show();
+        QPointer<TFormTable> watched(form);
+        m_fake->report.written = true;
+        press(form, "sbSave8");
+        QTRY_VERIFY(watched.isNull());
+    }
+
+    void table14ClearsItsEntryRow()
+    {
+        TFormTable *form = open();
+        form->pageControl()->setCurrentIndex(15);
+        auto *lines = form->findChild<QComboBox *>("cbTM1401");
+        QVERIFY(lines->count() > 0);
+        lines->setCurrentIndex(0);
+        cell(form, "meTM1402")->setText(QStringLiteral("12345"));
+        cell(form, "meTM1403")->setText(QStringLiteral("4"));
+        m_fake->report.written = true;
+        press(form, "sbSave14");
+        QCOMPARE(m_fake->cells.value("cbTM1401"), lines->itemText(0));
+        QCOMPARE(m_fake->cells.value("meTM1402"), QStringLiteral("12345"));
+        QCOMPARE(m_fake->cells.value("meTM1404"), QStringLiteral("0"));
+        for (const char *name : {"meTM1402", "meTM1403", "meTM1404", "meTM1405", "meTM1406"})
+            QCOMPARE(cell(form, name)->text(), QStringLiteral("0"));
+    }
+
+    void exportButtonsExportTheirTable()
+    {
+        TFormTable *form = open();
+        form->pageControl()->setCurrentIndex(17);
+        press(form, "sbExcel15a");
+        // The export of this build tells that it is not there yet, or opens a workbook.
+        QVERIFY(!m_place->dialogs.shown().isEmpty() || !m_place->launcher.opened.isEmpty());
+    }
+
+private:
+    TFormTable *open()
+    {
+        TFormTable *form = createEntryWindow(nullptr);
+        if (form)
+            form->show();
+        return form;
+    }
+
+    std::unique_ptr<Workplace> m_place;
+    std::shared_ptr<FakeSave> m_fake;
+};
+
+QTEST_MAIN(TestFormTableSave)
+#include "tst_formtable_save.moc"
