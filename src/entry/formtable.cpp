@@ -116,6 +116,9 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
         bind(page.editTitleAll, [] { notAvailableYet("Редактировать заголовок для всех 18 таблиц"); });
         bind(page.deleteAll, [] { notAvailableYet("Удалить все 18 таблиц"); });
         bind(page.print, [] { notAvailableYet("Печать"); });
+        if (page.breedList)
+            connect(page.breedList, &QComboBox::activated, this,
+                    [this, ordinal] { guarded([&] { pickImprovingBreed(ordinal); }); });
     }
     setKeyLabels(m_entryPages.first());
 
@@ -191,11 +194,46 @@ void TFormTable::showStoredRow(const ReportTable &table, const StoredRow &row)
         showTable14Page(page);
         return;
     }
+    if (page.breedList)
+        showBreedPick(table, page, row);
     for (int i = 0; i < table.cells.size(); ++i)
         setCellText(page.cells.at(i), row.texts.value(table.cells.at(i).name, QStringLiteral("0")));
     if (page.modePanel)
         page.modePanel->setText(row.found ? QStringLiteral("Режим редактирования существующей записи")
                                           : QStringLiteral("Режим добавления новой записи"));
+}
+
+void TFormTable::showBreedPick(const ReportTable &table, EntryPage &page, const StoredRow &row)
+{
+    page.breedList->clear();
+    page.breedList->addItems(breedBookNames());
+    page.breedList->setCurrentIndex(-1);
+    page.breedList->clearEditText();
+    page.improvedCode->setText(appState().key.ktip);
+    QStringList codeColumns;
+    for (const ColumnSpec &column : table.columns)
+        if (column.kind == ValueKind::Code)
+            codeColumns << column.name;
+    if (!row.found) {
+        if (table.label == QLatin1String("13"))
+            page.improvingCode->clear();
+        return;
+    }
+    const QVariant improved = row.values.value(codeColumns.value(0));
+    const QVariant improving = row.values.value(codeColumns.value(1));
+    const int index = page.breedList->findText(breedNameOfCode(improving), Qt::MatchFixedString);
+    page.breedList->setCurrentIndex(index);
+    if (index < 0)
+        page.breedList->clearEditText();
+    page.improvedCode->setText(improved.toString());
+    page.improvingCode->setText(improving.toString());
+}
+
+void TFormTable::pickImprovingBreed(int ordinal)
+{
+    EntryPage &page = m_entryPages[ordinal - 1];
+    const std::optional<int> code = breedCode(page.breedList->currentText());
+    page.improvingCode->setText(code ? QString::number(*code) : QString());
 }
 
 void TFormTable::showTable14Page(EntryPage &page)
@@ -252,6 +290,11 @@ void TFormTable::save(int ordinal)
         if (edit && lineChosen && edit->text().isEmpty())
             edit->setText(QStringLiteral("0"));
         texts.insert(spec.name, cellText(spec, cell));
+    }
+    if (page.breedList) {
+        texts.insert(page.breedList->objectName(), page.breedList->currentText());
+        texts.insert(page.improvedCode->objectName(), page.improvedCode->text());
+        texts.insert(page.improvingCode->objectName(), page.improvingCode->text());
     }
 
     const SaveReport report = g_saveRoutine ? g_saveRoutine(ordinal, texts) : saveTable(ordinal, texts);

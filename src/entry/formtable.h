@@ -58,6 +58,8 @@ private:
     void pageShown(int index);
     void setKeyLabels(EntryPage &page);
     void showTable14Page(EntryPage &page);
+    void showBreedPick(const ReportTable &table, EntryPage &page, const StoredRow &row);
+    void pickImprovingBreed(int ordinal);
     void afterSave(int ordinal, bool written);
     void closeSoon();
 

@@ -194,6 +194,44 @@ int placeHeader(const ReportTable &table, EntryPage &page, QWidget *body)
     return qMax(kBodyTop, titleBottom + 8);
 }
 
+// Tables 12 and 13 name the improved breed (the key's type) and the
+// improving breed, picked from a list, above their cells.
+int placeBreedPick(const ReportTable &table, EntryPage &page, QWidget *body, int top)
+{
+    struct Pick {
+        const char *label, *list, *improved, *improving, *improvedCaption, *improvingStart;
+        int improvedLeft, improvingLeft, listLeft;
+    };
+    static const Pick picks[] = {
+        {"12", "cbKodPorTbl12", "lblTM1231", "lblTM1232", "Улучшаемая порода или тип", "  ", 200,
+         450, 576},
+        {"13", "cbKodPorTbl13", "lblTM1381", "lblTM1382", "Улучшаемая порода или тип ", "", 192,
+         490, 648},
+    };
+    for (const Pick &pick : picks) {
+        if (table.label != QLatin1String(pick.label))
+            continue;
+        QLabel *caption = label(QString::fromUtf8(pick.improvedCaption), body);
+        caption->adjustSize();
+        caption->move(pick.improvedLeft - caption->width() - 6, top + 4);
+        page.improvedCode = label(QString(), body, QLatin1String(pick.improved));
+        page.improvedCode->setGeometry(pick.improvedLeft, top + 4, 40, 16);
+        QLabel *second = label(QStringLiteral("Улучшающая порода"), body);
+        second->adjustSize();
+        second->move(pick.improvingLeft - second->width() - 6, top + 4);
+        page.improvingCode = label(QString::fromUtf8(pick.improvingStart), body,
+                                   QLatin1String(pick.improving));
+        page.improvingCode->setGeometry(pick.improvingLeft, top + 4, 40, 16);
+        page.breedList = new QComboBox(body);
+        page.breedList->setObjectName(QLatin1String(pick.list));
+        page.breedList->setEditable(true);
+        page.breedList->setInsertPolicy(QComboBox::NoInsert);
+        page.breedList->setGeometry(pick.listLeft, top, 145, kCellHeight);
+        return top + 32;
+    }
+    return top;
+}
+
 // Cells at the places of their printed head, or in a plain grid.
 QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int top,
                  CellInputRules *rules)
@@ -289,7 +327,7 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
     column->setSpacing(2);
 
     auto *body = new QWidget;
-    const int top = placeHeader(table, page, body);
+    const int top = placeBreedPick(table, page, body, placeHeader(table, page, body));
     const QSize extent = placeCells(table, page, body, top, rules);
     body->setFixedSize(extent.expandedTo(QSize(870, 0)));
     auto *scroll = new QScrollArea(page.widget);

@@ -34,6 +34,10 @@ struct EntryPage {
     QToolButton *deleteAll = nullptr;
     QToolButton *close = nullptr;
     QPushButton *print = nullptr;
+    // Tables 12 and 13: the improving-breed list and the two code labels.
+    QComboBox *breedList = nullptr;
+    QLabel *improvedCode = nullptr;  // lblTM1231 / lblTM1381
+    QLabel *improvingCode = nullptr; // lblTM1232 / lblTM1382
 };
 
 // Builds the tab sheet of a report table from its registry entry: header

@@ -90,6 +90,8 @@ StoredRow loadStoredRow(int ordinal)
         return row;
     const std::optional<QVariantMap> stored = readStoredRow(table, appState().key);
     row.found = stored.has_value();
+    if (row.found)
+        row.values = *stored;
     for (const CellSpec &cell : table.cells)
         row.texts.insert(cell.name, row.found ? storedValueText(cell, stored->value(cell.column))
                                               : QStringLiteral("0"));
@@ -102,6 +104,22 @@ QString keyNamesLine()
     return QStringList{state.curOblName, state.curRajName, state.curXozName,
                        state.curKatXozName, state.curPorName, state.curTypName}
         .join(QStringLiteral("  "));
+}
+
+QStringList breedBookNames()
+{
+    QSqlQuery query = dataMdl().run(QStringLiteral("select im from sppor order by rowid"));
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QString breedNameOfCode(const QVariant &code)
+{
+    return dataMdl()
+        .scalar(QStringLiteral("select im from sppor where kod=? order by rowid"), {code})
+        .toString();
 }
 
 QStringList table14LineNames()

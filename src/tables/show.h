@@ -12,7 +12,8 @@ namespace stadex {
 // cells show. Without a stored row every cell reads "0".
 struct StoredRow {
     bool found = false;
-    CellTexts texts; // cell objectName -> text
+    CellTexts texts;    // cell objectName -> text
+    QVariantMap values; // every stored column, codes included; empty without a row
 };
 
 // Reads the row of report table `ordinal` (1 … 18) for appState().key.
@@ -26,6 +27,11 @@ QString storedValueText(const CellSpec &cell, const QVariant &value);
 
 // The six names of the current key joined by two blanks.
 QString keyNamesLine();
+
+// The names of the breed book in its stored order (the improving-breed
+// lists of tables 12 and 13), and the code of the first breed of a name.
+QStringList breedBookNames();
+QString breedNameOfCode(const QVariant &code);
 
 // The distinct line names offered on the page of table 14: those of the
 // current breed's group, or all of them when the breed has no group.

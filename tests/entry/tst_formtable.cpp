@@ -403,6 +403,30 @@ private slots:
         QCOMPARE(lines->currentText(), QString());
     }
 
+    void improvingBreedListsShowTheStoredBreed()
+    {
+        storeRow("tabl12", {{"T1203", 5}, {"T1231", 11}, {"T1232", demo::kBreedHolstein}});
+        TFormTable *form = createEntryWindow(nullptr);
+        form->show();
+        switchTo(form, 14);
+        auto *list12 = form->findChild<QComboBox *>("cbKodPorTbl12");
+        QCOMPARE(list12->count(), 6);
+        QCOMPARE(list12->currentText(), QStringLiteral("Голштинская"));
+        QCOMPARE(form->findChild<QLabel *>("lblTM1231")->text(), QStringLiteral("11"));
+        QCOMPARE(form->findChild<QLabel *>("lblTM1232")->text(), QStringLiteral("2"));
+        QCOMPARE(cell(form, "meTM1203")->text(), QStringLiteral("5"));
+
+        switchTo(form, 15);
+        auto *list13 = form->findChild<QComboBox *>("cbKodPorTbl13");
+        QCOMPARE(list13->currentText(), QString());
+        QCOMPARE(form->findChild<QLabel *>("lblTM1381")->text(), QStringLiteral("11"));
+        QCOMPARE(form->findChild<QLabel *>("lblTM1382")->text(), QString());
+        // Picking a breed from the list puts its code beside it.
+        list13->setCurrentIndex(list13->findText(QStringLiteral("Симментальская")));
+        emit list13->activated(list13->currentIndex());
+        QCOMPARE(form->findChild<QLabel *>("lblTM1382")->text(), QStringLiteral("3"));
+    }
+
     void closingFreesTheWindow()
     {
         TFormTable *form = createEntryWindow(nullptr);

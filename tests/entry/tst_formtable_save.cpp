@@ -193,6 +193,19 @@ private slots:
             QCOMPARE(cell(form, name)->text(), QStringLiteral("0"));
     }
 
+    void table12HandsOverItsBreeds()
+    {
+        TFormTable *form = open();
+        form->pageControl()->setCurrentIndex(13);
+        auto *list = form->findChild<QComboBox *>("cbKodPorTbl12");
+        list->setCurrentIndex(list->findText(QStringLiteral("Черно-пестрая")));
+        emit list->activated(list->currentIndex());
+        press(form, "sbSave12");
+        QCOMPARE(m_fake->cells.value("cbKodPorTbl12"), QStringLiteral("Черно-пестрая"));
+        QCOMPARE(m_fake->cells.value("lblTM1231"), QStringLiteral("21")); // the key's type
+        QCOMPARE(m_fake->cells.value("lblTM1232"), QStringLiteral("1"));
+    }
+
     void exportButtonsExportTheirTable()
     {
         TFormTable *form = open();
