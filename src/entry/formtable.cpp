@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSqlQueryModel>
+#include <QTableView>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -236,8 +238,38 @@ void TFormTable::pickImprovingBreed(int ordinal)
     page.improvingCode->setText(code ? QString::number(*code) : QString());
 }
 
+void TFormTable::showTable14List()
+{
+    EntryPage *page = nullptr;
+    for (EntryPage &candidate : m_entryPages)
+        if (candidate.rowList)
+            page = &candidate;
+    if (!page)
+        return;
+    const QStringList totals = table14Totals();
+    for (int i = 0; i < page->rowTotals.size(); ++i)
+        page->rowTotals.at(i)->setText(totals.value(i));
+    auto *model = qobject_cast<QSqlQueryModel *>(page->rowList->model());
+    if (!model) {
+        model = new QSqlQueryModel(page->rowList);
+        page->rowList->setModel(model);
+    }
+    model->setQuery(table14Rows());
+    const QList<QPair<const char *, int>> titles{
+        {"Код линии", 7},           {"Инвентарный номер быка-отца", 24},
+        {"Всего маточного поголовья,гол.", 24}, {"коровы всех возрастов", 18},
+        {"коровы первого отела", 18}, {"телки всех возрастов", 17},
+    };
+    const int characterWidth = page->rowList->fontMetrics().averageCharWidth();
+    for (int column = 0; column < titles.size(); ++column) {
+        model->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(titles.at(column).first));
+        page->rowList->setColumnWidth(column, titles.at(column).second * characterWidth + 8);
+    }
+}
+
 void TFormTable::showTable14Page(EntryPage &page)
 {
+    ShowTable14List();
     for (QWidget *cell : std::as_const(page.cells)) {
         if (auto *list = qobject_cast<QComboBox *>(cell)) {
             list->clear();
@@ -348,6 +380,7 @@ void TFormTable::afterSave(int ordinal, bool written)
             else
                 setCellText(cell, QStringLiteral("0"));
         }
+        showTable14List();
         if (lineList)
             lineList->setFocus();
         break;

@@ -46,6 +46,9 @@ public:
     // on the window): cells, key labels, mode and names.
     void showStoredRow(const ReportTable &table, const StoredRow &row);
 
+    // Reloads the stored rows of table 14 and their totals into its page.
+    void showTable14List();
+
     void save(int ordinal);
     void cancel(int ordinal);
     void exportPage(int ordinal);

@@ -13,7 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QHeaderView>
 #include <QStatusBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -245,9 +247,20 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
         firstRow = qMin(firstRow, cell.row);
         firstCol = qMin(firstCol, cell.col);
     }
-    int pitch = 0;
-    for (const CellSpec &cell : table.cells)
-        pitch = qMax(pitch, maskWidth(cell) + 8);
+    // Each grid column as wide as its widest cell.
+    auto widthOf = [](const CellSpec &cell) {
+        return cell.editor == CellEditor::LineList ? 220 : maskWidth(cell);
+    };
+    QList<int> columnLefts;
+    for (const CellSpec &cell : table.cells) {
+        const int col = cell.col - firstCol;
+        while (columnLefts.size() <= col + 1)
+            columnLefts << 0;
+        columnLefts[col + 1] = qMax(columnLefts[col + 1], widthOf(cell) + 8);
+    }
+    columnLefts[0] = 16;
+    for (int i = 1; i < columnLefts.size(); ++i)
+        columnLefts[i] += columnLefts[i - 1];
 
     QSize extent(0, top);
     for (const HeadImage &image : head.images)
@@ -256,8 +269,8 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
         const int row = spec.row - firstRow;
         const int col = spec.col - firstCol;
         QWidget *cell = makeCell(spec, body, rules);
-        const int width = spec.editor == CellEditor::LineList ? 2 * pitch : maskWidth(spec);
-        const int left = col < head.cellLefts.size() ? head.cellLefts.at(col) : 16 + col * pitch;
+        const int width = widthOf(spec);
+        const int left = col < head.cellLefts.size() ? head.cellLefts.at(col) : columnLefts.at(col);
         const int y = row < head.cellTops.size() ? head.cellTops.at(row) : top + row * kRowPitch;
         cell->setGeometry(left, y, width, kCellHeight);
         extent = extent.expandedTo(QSize(left + width + 8, y + kCellHeight + 8));
@@ -265,6 +278,28 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
         page.cellByName.insert(spec.name, cell);
     }
     return extent;
+}
+
+// Table 14 lists the key's stored rows under its entry row, with the totals
+// of the four counts under their cells.
+QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSize extent)
+{
+    if (table.label != QLatin1String("14"))
+        return extent;
+    const int top = extent.height();
+    for (int n = 3; n <= 6; ++n) {
+        QWidget *cell = page.cellByName.value(QStringLiteral("meTM140%1").arg(n));
+        QLabel *total = label(QString(), body, QStringLiteral("lblT14%1").arg(n));
+        total->setGeometry(cell ? cell->x() : 16 + 80 * n, top, cell ? cell->width() : 70, 18);
+        page.rowTotals << total;
+    }
+    page.rowList = new QTableView(body);
+    page.rowList->setObjectName(QStringLiteral("DBGridTbl14"));
+    page.rowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    page.rowList->setSelectionBehavior(QAbstractItemView::SelectRows);
+    page.rowList->verticalHeader()->setDefaultSectionSize(20);
+    page.rowList->setGeometry(16, top + 24, 840, 220);
+    return extent.expandedTo(QSize(864, top + 252));
 }
 
 void placeMemo(const ReportTable &table, EntryPage &page, QVBoxLayout *column)
@@ -328,7 +363,8 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
 
     auto *body = new QWidget;
     const int top = placeBreedPick(table, page, body, placeHeader(table, page, body));
-    const QSize extent = placeCells(table, page, body, top, rules);
+    const QSize extent =
+        placeRowList(table, page, body, placeCells(table, page, body, top, rules));
     body->setFixedSize(extent.expandedTo(QSize(870, 0)));
     auto *scroll = new QScrollArea(page.widget);
     scroll->setFrameShape(QFrame::NoFrame);

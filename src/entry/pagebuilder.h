@@ -13,6 +13,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace stadex {
@@ -38,6 +39,9 @@ struct EntryPage {
     QComboBox *breedList = nullptr;
     QLabel *improvedCode = nullptr;  // lblTM1231 / lblTM1381
     QLabel *improvingCode = nullptr; // lblTM1232 / lblTM1382
+    // Table 14: the key's stored rows and the totals of their four counts.
+    QTableView *rowList = nullptr;   // DBGridTbl14
+    QList<QLabel *> rowTotals;       // lblT143 … lblT146
 };
 
 // Builds the tab sheet of a report table from its registry entry: header

@@ -144,6 +144,32 @@ QStringList table14LineNames()
     return sortedRussian(names);
 }
 
+QSqlQuery table14Rows()
+{
+    return dataMdl().run(QStringLiteral("select T141, T142, T143, T144, T145, T146 from tabl14")
+                             + keyCondition() + QStringLiteral(" order by rowid"),
+                         keyValues(appState().key));
+}
+
+QStringList table14Totals()
+{
+    QSqlQuery query = dataMdl().run(
+        QStringLiteral("select sum(T143), sum(T144), sum(T145), sum(T146) from tabl14") + keyCondition(),
+        keyValues(appState().key));
+    QStringList totals{QString(), QString(), QString(), QString()};
+    if (query.next())
+        for (int i = 0; i < 4; ++i)
+            if (!query.value(i).isNull())
+                totals[i] = QString::number(query.value(i).toLongLong());
+    return totals;
+}
+
+void ShowTable14List()
+{
+    if (TFormTable *form = TFormTable::instance())
+        form->showTable14List();
+}
+
 void showTable(int ordinal)
 {
     const ReportTable &table = reportTable(ordinal);

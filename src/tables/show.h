@@ -3,6 +3,7 @@
 #include "entry/saveengine.h"
 #include "tables/registry.h"
 
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 
@@ -36,6 +37,14 @@ QString breedNameOfCode(const QVariant &code);
 // The distinct line names offered on the page of table 14: those of the
 // current breed's group, or all of them when the breed has no group.
 QStringList table14LineNames();
+
+// Table 14: the key's stored rows (line, sire number and the four counts)
+// and the totals of the counts as texts, empty when the key has none.
+QSqlQuery table14Rows();
+QStringList table14Totals();
+// Puts the list and the totals of table 14 into its page when the entry
+// window exists.
+void ShowTable14List();
 
 // The show routine shared by all tables: loads the stored row of the current
 // key, sets the table's record-exists flag and, when the entry window exists,

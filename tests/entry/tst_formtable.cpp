@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -390,6 +391,10 @@ private slots:
 
     void table14OffersTheLinesOfTheBreedGroup()
     {
+        storeRow("tabl14", {{"T141", "Редад 6501"}, {"T142", "007"}, {"T143", 10}, {"T144", 6},
+                            {"T145", 2}, {"T146", 4}});
+        storeRow("tabl14", {{"T141", "Вис Айдиал 933122"}, {"T142", "12"}, {"T143", 5},
+                            {"T144", 5}, {"T145", 1}, {"T146", 0}});
         TFormTable *form = createEntryWindow(nullptr);
         form->show();
         switchTo(form, 16);
@@ -401,6 +406,18 @@ private slots:
         QCOMPARE(names, QStringList({"Вис Айдиал 933122", "Монтвик Чифтейн 95679",
                                      "Рефлекшн Соверинг 198998"}));
         QCOMPARE(lines->currentText(), QString());
+        // The stored rows of the key and their totals.
+        auto *rows = form->findChild<QTableView *>("DBGridTbl14");
+        QCOMPARE(rows->model()->rowCount(), 2);
+        QCOMPARE(rows->model()->columnCount(), 6);
+        QCOMPARE(rows->model()->index(0, 1).data().toString(), QStringLiteral("007"));
+        QCOMPARE(rows->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Код линии"));
+        const QStringList totals{"15", "11", "3", "4"};
+        for (int n = 3; n <= 6; ++n)
+            QCOMPARE(form->findChild<QLabel *>(QStringLiteral("lblT14%1").arg(n))->text(),
+                     totals.at(n - 3));
+        // Table 14 has no single row: its flag stays down.
+        QCOMPARE(appState().recordExists[15], false);
     }
 
     void improvingBreedListsShowTheStoredBreed()
