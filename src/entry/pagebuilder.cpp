@@ -24,7 +24,7 @@ namespace stadex {
 namespace {
 
 constexpr int kBodyTop = 48;   // page y where heads and cells begin
-constexpr int kRowPitch = 28;
+constexpr int kRowPitch = 26;
 constexpr int kCellHeight = 22;
 
 // Paints one image of a printed head.
@@ -99,7 +99,7 @@ int maskWidth(const CellSpec &cell)
         characters = int(cell.mask.section(QLatin1Char(';'), 0, 0).size());
     else if (cell.editor == CellEditor::ReadOnly)
         characters = 6;
-    return qMax(36, characters * 8 + 14);
+    return qMax(30, characters * 7 + 12);
 }
 
 QWidget *makeCell(const CellSpec &spec, QWidget *parent, CellInputRules *rules)
@@ -177,22 +177,33 @@ int placeHeader(const ReportTable &table, EntryPage &page, QWidget *body)
         x += text->width() + 56;
     }
 
+    // A title too long for one line wraps; the year then stands at the
+    // right of its last line.
+    constexpr int kTitleWidth = 680;
     QLabel *title = label(table.title, body);
-    title->move(8, 24);
-    title->adjustSize();
-    const int titleBottom = 24 + title->height();
+    const QFontMetrics metrics = title->fontMetrics();
     const QString lastLine = table.title.section(QLatin1Char('\n'), -1);
-    const int yearLeft = 8 + title->fontMetrics().horizontalAdvance(lastLine);
-    const int yearTop = titleBottom - title->fontMetrics().height();
+    int yearLeft = 8 + metrics.horizontalAdvance(lastLine);
+    title->move(8, 24);
+    if (yearLeft > kTitleWidth) {
+        title->setWordWrap(true);
+        title->setFixedWidth(kTitleWidth);
+        title->setFixedHeight(title->heightForWidth(kTitleWidth));
+        yearLeft = kTitleWidth + 14;
+    } else {
+        title->adjustSize();
+    }
+    const int titleBottom = 24 + title->height();
+    const int yearTop = titleBottom - metrics.height();
     QLabel *year = label(QString(), body, QStringLiteral("lblYear") + suffix);
-    year->setGeometry(yearLeft, yearTop, 36, title->fontMetrics().height());
+    year->setGeometry(yearLeft, yearTop, 36, metrics.height());
     page.keyLabels.insert(QStringLiteral("lblYear"), year);
     QLabel *after = label(table.ordinal <= 3 ? QStringLiteral("ГОДУ") : QStringLiteral("Г."), body);
-    after->move(yearLeft + 40, yearTop);
+    after->move(yearLeft + 38, yearTop);
     after->adjustSize();
     QLabel *name = label(table.tabCaption.trimmed(), body);
     name->adjustSize();
-    name->move(qMax(yearLeft + 90, 860 - name->width()), yearTop);
+    name->move(qMax(yearLeft + 90, 862 - name->width()), yearTop);
     return qMax(kBodyTop, titleBottom + 8);
 }
 
@@ -339,7 +350,7 @@ void placeStatusBar(const ReportTable &table, EntryPage &page, QVBoxLayout *colu
     bar->setObjectName(table.statusBarName);
     bar->setSizeGripEnabled(false);
     page.modePanel = label(QString(), bar);
-    page.modePanel->setFixedWidth(250);
+    page.modePanel->setMinimumWidth(250);
     page.namesPanel = label(QString(), bar);
     page.namesPanel->setMinimumWidth(50);
     bar->addWidget(page.modePanel);
@@ -365,7 +376,7 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
     const int top = placeBreedPick(table, page, body, placeHeader(table, page, body));
     const QSize extent =
         placeRowList(table, page, body, placeCells(table, page, body, top, rules));
-    body->setFixedSize(extent.expandedTo(QSize(870, 0)));
+    body->setFixedSize(extent.expandedTo(QSize(862, 0)));
     auto *scroll = new QScrollArea(page.widget);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);

@@ -454,11 +454,15 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(watched.isNull());
         QVERIFY(!TFormTable::instance());
-        // A second opening starts afresh.
+        // A second opening starts afresh; the close box or Escape frees it too.
         TFormTable *again = createEntryWindow(nullptr);
         again->show();
+        QCOMPARE(TFormTable::instance(), again);
         QCOMPARE(again->pageControl()->currentIndex(), 0);
-        QVERIFY(again != TFormTable::instance() ? false : true);
+        QPointer<TFormTable> second(again);
+        QTest::keyClick(again, Qt::Key_Escape);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(second.isNull());
     }
 
 private:
