@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "tables/registry.h"
 #include "tables/rules.h"
+#include "tables/storedrow.h"
 
 #include <QSqlQuery>
 #include <array>
@@ -108,10 +109,10 @@ int writeRow(const ReportTable &table, const QVariantList &values, bool update)
     if (update) {
         sql = QStringLiteral("UPDATE ") + table.dataTable + QStringLiteral(" SET ")
               + columns.join(QStringLiteral("=?,")) + QStringLiteral("=?") + keyCondition();
-        bound += keyValues();
+        bound += keyValues(appState().key);
     } else {
         columns += keyColumns();
-        bound += keyValues();
+        bound += keyValues(appState().key);
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks.append(QStringLiteral("?"));
@@ -161,6 +162,9 @@ SaveReport saveTable(int ordinal, const CellTexts &cells)
     // Every value is read before anything is written, so a text that is not
     // a number stops the save with nothing stored.
     const QVariantList values = rowValues(table, report.cells);
+    for (const QVariant &code : keyValues(appState().key))
+        if (code.typeId() != QMetaType::LongLong)
+            throw Error(QStringLiteral("Ключ записи задан не полностью: \"%1\"").arg(code.toString()));
     bool &exists = appState().recordExists[ordinal - 1];
     const bool update = exists;
     int rows = 0;

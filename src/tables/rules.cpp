@@ -2,7 +2,7 @@
 
 #include "app/datamodule.h"
 #include "app/state.h"
-#include "platform/errors.h"
+#include "tables/storedrow.h"
 
 #include <QSqlQuery>
 
@@ -75,32 +75,9 @@ Finding runSumRules(const QList<SumRule> &rules, const CellReader &cells)
     return finding;
 }
 
-QString keyCondition()
-{
-    return QStringLiteral(" WHERE kobl=? and krn=? and kh=? and kkh=? and kpor=? and ktip=? and god=?");
-}
-
-QVariantList keyValues()
-{
-    const RecordKey &key = appState().key;
-    const QList<std::pair<const char *, QString>> codes{
-        {"kobl", key.kobl}, {"krn", key.krn}, {"kh", key.kh},    {"kkh", key.kkh},
-        {"kpor", key.kpor}, {"ktip", key.ktip}, {"god", key.god}};
-    QVariantList values;
-    for (const auto &[column, code] : codes) {
-        bool ok = false;
-        const qlonglong value = code.trimmed().toLongLong(&ok);
-        if (!ok)
-            throw Error(QStringLiteral("Не задан код записи (%1): \"%2\"")
-                            .arg(QString::fromLatin1(column), code));
-        values.append(value);
-    }
-    return values;
-}
-
 qint64 storedValue(const QString &select)
 {
-    QSqlQuery query = dataMdl().run(select + keyCondition(), keyValues());
+    QSqlQuery query = dataMdl().run(select + keyCondition(), keyValues(appState().key));
     return query.next() ? query.value(0).toLongLong() : 0;
 }
 

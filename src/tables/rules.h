@@ -80,12 +80,8 @@ struct LinkRule {
     QString line;     // memo line on a mismatch
 };
 
-// " WHERE kobl=? and krn=? and kh=? and kkh=? and kpor=? and ktip=? and god=?"
-QString keyCondition();
-// The current key's seven codes as whole numbers, in the order of keyCondition().
-QVariantList keyValues();
-// The first column of the first row of `select` + keyCondition() as a whole
-// number; 0 when there is no row or the value is NULL.
+// The first column of the first row of `select` + keyCondition() for the
+// current key, as a whole number; 0 when there is no row or the value is NULL.
 qint64 storedValue(const QString &select);
 
 // Runs every rule and returns the lines of the failed ones followed by the
