@@ -15,19 +15,26 @@ namespace stadex {
 namespace {
 
 // What a report table adds to the common save: its in-table check, its
-// cross-table check and, for table 1, the refusal of a page of zeros. A
-// table without a check passes; one without links gives no memo lines.
+// cross-table check, the values of its computed columns (column name ->
+// value; a computed column it does not give is written as 0), the refusal of
+// a page of zeros (table 1) and the insert-only list of table 14. A table
+// without a check passes; one without links gives no memo lines.
 struct TableHooks {
     Finding (*check)(CellTexts &cells) = nullptr;
     QStringList (*links)(const CellTexts &cells) = nullptr;
+    QVariantMap (*computed)(const CellTexts &cells) = nullptr;
     bool refuseAllZero = false;
+    bool insertOnly = false; // any number of rows per key; never updated
 };
 
 // In table order 1, 2, 3, 4, 4a, 5, 5a, 6 … 15, 15a.
-const std::array<TableHooks, 18> kHooks{{
-    {CheckTable1, LinkCheckTable1, true}, // 1
-    {CheckTable2, LinkCheckTable2, false}, // 2
-}};
+const std::array<TableHooks, 18> kHooks = [] {
+    std::array<TableHooks, 18> hooks{};
+    hooks[0] = {CheckTable1, LinkCheckTable1, nullptr, true, false};
+    hooks[1] = {CheckTable2, LinkCheckTable2, nullptr, false, false};
+    hooks[15].insertOnly = true; // table 14
+    return hooks;
+}();
 
 const QString kAllZero = QStringLiteral(
     "Нельзя сохранять таблицу, в которой только 0. Введите данные отличные от 0,а потом сохраните их!");
@@ -79,7 +86,7 @@ QVariant storedForm(ValueKind kind, const QString &text)
 }
 
 // The table's own columns with their values, in database order.
-QVariantList rowValues(const ReportTable &table, const CellTexts &cells)
+QVariantList rowValues(const ReportTable &table, const CellTexts &cells, const QVariantMap &computed)
 {
     QHash<QString, const CellSpec *> byColumn;
     for (const CellSpec &cell : table.cells)
@@ -90,7 +97,7 @@ QVariantList rowValues(const ReportTable &table, const CellTexts &cells)
         if (cell)
             values.append(storedForm(column.kind, cells.value(cell->name)));
         else if (column.computed)
-            values.append(0); // worked out by the table's own save
+            values.append(computed.value(column.name, 0));
         else
             throw Error(QStringLiteral("Столбец %1 таблицы %2 не связан с ячейкой.")
                             .arg(column.name, table.dataTable));
@@ -161,12 +168,13 @@ SaveReport saveTable(int ordinal, const CellTexts &cells)
 
     // Every value is read before anything is written, so a text that is not
     // a number stops the save with nothing stored.
-    const QVariantList values = rowValues(table, report.cells);
+    const QVariantList values =
+        rowValues(table, report.cells, hooks.computed ? hooks.computed(report.cells) : QVariantMap());
     for (const QVariant &code : keyValues(appState().key))
         if (code.typeId() != QMetaType::LongLong)
             throw Error(QStringLiteral("Ключ записи задан не полностью: \"%1\"").arg(code.toString()));
     bool &exists = appState().recordExists[ordinal - 1];
-    const bool update = exists;
+    const bool update = exists && !hooks.insertOnly;
     int rows = 0;
     try {
         rows = writeRow(table, values, update);
@@ -179,7 +187,8 @@ SaveReport saveTable(int ordinal, const CellTexts &cells)
     else
         report.notice = report.written ? kInserted : kInsertFailed;
     // What the reload of the page will find.
-    exists = report.written;
+    if (!hooks.insertOnly)
+        exists = report.written;
 
     try {
         report.linkLines = linkCheckTable(ordinal, report.cells);

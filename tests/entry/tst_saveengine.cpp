@@ -29,7 +29,9 @@ private slots:
     void failedInsertKeepsTheStoredRow();
     void failedUpdateKeepsTheStoredRow();
     void updateOfAVanishedRowReportsTheFailure();
+    void failedLinkCheckKeepsTheWrite();
     void tableWithoutItsChecksStillWrites();
+    void table14RowsAreOnlyInserted();
     void incompleteKeyWritesNothing();
 
 private:
@@ -354,6 +356,17 @@ void SaveEngineTest::updateOfAVanishedRowReportsTheFailure()
     QCOMPARE(testkey::rowCount("tabl2"), 0);
 }
 
+void SaveEngineTest::failedLinkCheckKeepsTheWrite()
+{
+    dataMdl().run("DROP TABLE tabl7");
+    const SaveReport report = saveTable(1, testkey::page("1", 80, table1()));
+    QVERIFY(report.written);
+    QCOMPARE(report.notice, kInserted);
+    QVERIFY(report.linkLines.isEmpty());
+    QVERIFY2(report.linkError.contains("tabl7"), qPrintable(report.linkError));
+    QCOMPARE(testkey::rowCount("tabl1"), 1);
+}
+
 void SaveEngineTest::tableWithoutItsChecksStillWrites()
 {
     // Table 6: a plain decimal cell, a masked decimal cell, an empty cell.
@@ -372,6 +385,27 @@ void SaveEngineTest::tableWithoutItsChecksStillWrites()
     QCOMPARE(query.value(5).toInt(), 0);
     QCOMPARE(query.value(6).toInt(), 2025);
     QVERIFY(!query.next());
+}
+
+void SaveEngineTest::table14RowsAreOnlyInserted()
+{
+    const ReportTable &t14 = reportTable(16);
+    auto row = [&](const QString &line, const QString &cows) {
+        CellTexts cells;
+        for (const CellSpec &cell : t14.cells)
+            cells.insert(cell.name, "0");
+        cells[t14.cells[0].name] = line;
+        cells[t14.cells[1].name] = " 123456789012 ";
+        cells[t14.cells[3].name] = cows;
+        return cells;
+    };
+    QCOMPARE(saveTable(16, row("Линия А", "10")).notice, kInserted);
+    QCOMPARE(saveTable(16, row("Линия Б", "15")).notice, kInserted);
+    QVERIFY(!exists(16));
+    QCOMPARE(testkey::rowCount("tabl14"), 2);
+    QCOMPARE(dataMdl().scalar("SELECT sum(T144) FROM tabl14").toInt(), 25);
+    QCOMPARE(dataMdl().scalar("SELECT T142 FROM tabl14 WHERE T141=?", {QString("Линия Б")}).toString(),
+             QString("123456789012"));
 }
 
 void SaveEngineTest::incompleteKeyWritesNothing()
