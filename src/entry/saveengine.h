@@ -43,8 +43,9 @@ struct SaveReport {
 // failure of the write raises Error whose text starts with the failure
 // notice ("Ошибка при добавлении записи.", "Ошибка при изменении записи.");
 // in both cases nothing is written and what was stored stays as it was.
-// After an INSERT the table's record-exists flag is set, so the next save of
-// the key is an UPDATE even before the page reloads.
+// The table's record-exists flag follows what the reload will find: set after
+// an INSERT, cleared after an UPDATE that found no row (table 14, whose rows
+// are only inserted, leaves it alone).
 SaveReport saveTable(int ordinal, const CellTexts &cells);
 
 // The in-table check of table `ordinal` alone: empty cells become "0", then
