@@ -330,14 +330,25 @@ void TFormTable::save(int ordinal)
     }
 
     const SaveReport report = g_saveRoutine ? g_saveRoutine(ordinal, texts) : saveTable(ordinal, texts);
+    for (auto shown = report.cells.cbegin(); shown != report.cells.cend(); ++shown)
+        if (auto *edit = qobject_cast<QLineEdit *>(page.cellByName.value(shown.key())))
+            if (edit->text() != shown.value() && edit->displayText() != shown.value())
+                edit->setText(shown.value());
     if (!report.refusal.passed()) {
-        dialogs().information(report.refusal.message);
+        for (const QString &message : report.refusal.messages())
+            dialogs().information(message);
         if (QWidget *cell = page.cellByName.value(report.refusal.cell))
             cell->setFocus();
+        else if (page.breedList && report.refusal.cell == page.breedList->objectName())
+            page.breedList->setFocus();
         return;
     }
     if (!report.notice.isEmpty())
         dialogs().information(report.notice);
+    if (!report.linkError.isEmpty()) {
+        dialogs().error(report.linkError);
+        return;
+    }
     if (page.memo && !report.linkLines.isEmpty()) {
         for (const QString &line : report.linkLines)
             page.memo->appendPlainText(line);

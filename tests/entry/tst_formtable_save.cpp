@@ -115,12 +115,18 @@ private slots:
         cell(form, "meTM107")->setText(QStringLiteral("12"));
         cell(form, "meTM150")->setFocus();
         form->page(1).memo->appendPlainText(QStringLiteral("старая строка"));
-        m_fake->report.refusal = {QStringLiteral("Не может быть меньше 7-й ячейки."),
-                                  QStringLiteral("meTM101")};
+        m_fake->report.refusal.message = QStringLiteral("Не может быть меньше 7-й ячейки.");
+        m_fake->report.refusal.moreMessages = {QStringLiteral("Не может быть меньше 8-й ячейки.")};
+        m_fake->report.refusal.cell = QStringLiteral("meTM101");
+        cell(form, "meTM120")->setText(QStringLiteral("3"));
+        // Cells the check set are shown as it left them.
+        m_fake->report.cells = {{"meTM101", "10"}, {"meTM107", "12"}, {"meTM120", "0"}};
         press(form, "sbSave1");
-        QCOMPARE(m_place->dialogs.texts(), QStringList{"Не может быть меньше 7-й ячейки."});
+        QCOMPARE(m_place->dialogs.texts(), QStringList({"Не может быть меньше 7-й ячейки.",
+                                                        "Не может быть меньше 8-й ячейки."}));
         QCOMPARE(QApplication::focusWidget(), cell(form, "meTM101"));
         QCOMPARE(cell(form, "meTM107")->text(), QStringLiteral("12"));
+        QCOMPARE(cell(form, "meTM120")->text(), QStringLiteral("0"));
         QVERIFY(form->page(1).memo->toPlainText().isEmpty());
     }
 
@@ -141,6 +147,46 @@ private slots:
                  QStringLiteral("Режим редактирования существующей записи"));
         QCOMPARE(appState().recordExists[0], true);
         QCOMPARE(cell(form, "meTM101")->text(), QStringLiteral("33"));
+    }
+
+    void aFailedLinkCheckIsShownAndThePageKept()
+    {
+        TFormTable *form = open();
+        cell(form, "meTM101")->setText(QStringLiteral("33"));
+        m_fake->writeTable1 = true;
+        m_fake->report.written = true;
+        m_fake->report.notice = QStringLiteral("Добавлена новая запись.");
+        m_fake->report.linkError = QStringLiteral("no such table: tabl7");
+        press(form, "sbSave1");
+        QCOMPARE(m_place->dialogs.texts(),
+                 QStringList({"Добавлена новая запись.", "no such table: tabl7"}));
+        QCOMPARE(form->page(1).modePanel->text(), QStringLiteral("Режим добавления новой записи"));
+    }
+
+    void theSaveEngineWritesAndReloads()
+    {
+        setSaveRoutine({});
+        TFormTable *form = open();
+        form->pageControl()->setCurrentIndex(1);
+        const QList<QPair<const char *, const char *>> typed{
+            {"meTM201", "20"}, {"meTM202", "5"}, {"meTM203", "1"}, {"meTM204", "15"},
+            {"meTM210", "3,5"}, {"meTM212", "730"}};
+        for (const auto &[name, text] : typed)
+            cell(form, name)->setText(text);
+        press(form, "sbSave2");
+        QCOMPARE(m_place->dialogs.shown().first().text, QStringLiteral("Добавлена новая запись."));
+        QVERIFY(form->page(2).memo->toPlainText().endsWith(QStringLiteral("ИСПРАВЬТЕ ОШИБКИ!")));
+        QCOMPARE(form->page(2).modePanel->text(),
+                 QStringLiteral("Режим редактирования существующей записи"));
+        QCOMPARE(cell(form, "meTM210")->text(), QStringLiteral("3,5"));
+        QCOMPARE(dataMdl().scalar(QStringLiteral("select T210 from tabl2")).toDouble(), 3.5);
+        // A second save of the same page changes the stored row.
+        m_place->dialogs.clear();
+        cell(form, "meTM212")->setText(QStringLiteral("800"));
+        press(form, "sbSave2");
+        QCOMPARE(m_place->dialogs.shown().first().text, QStringLiteral("Запись изменена."));
+        QCOMPARE(dataMdl().scalar(QStringLiteral("select count(*) from tabl2")).toInt(), 1);
+        QCOMPARE(cell(form, "meTM212")->text(), QStringLiteral("800"));
     }
 
     void pagesWithoutLinksMoveOn_data()
