@@ -117,7 +117,7 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
         bind(page.close, [this] { close(); });
         bind(page.editTitleAll, [] { notAvailableYet("Редактировать заголовок для всех 18 таблиц"); });
         bind(page.deleteAll, [] { notAvailableYet("Удалить все 18 таблиц"); });
-        bind(page.print, [] { notAvailableYet("Печать"); });
+        bind(page.print, [this, ordinal] { printMemo(ordinal); });
         if (page.breedList)
             connect(page.breedList, &QComboBox::activated, this,
                     [this, ordinal] { guarded([&] { pickImprovingBreed(ordinal); }); });
@@ -304,6 +304,25 @@ void TFormTable::cancel(int ordinal)
 }
 
 void TFormTable::exportPage(int ordinal) { exportTable(ordinal); }
+
+void PrintLines(const QString &title, const QStringList &lines)
+{
+    try {
+        printer().print(title, lines);
+    } catch (const Error &) {
+        dialogs().error(QStringLiteral("Ошибка печати текста."));
+    }
+}
+
+void TFormTable::printMemo(int ordinal)
+{
+    const EntryPage &page = m_entryPages.at(ordinal - 1);
+    if (!page.memo)
+        return;
+    const QString text = page.memo->toPlainText();
+    PrintLines(page.table->tabCaption.trimmed(),
+               text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
+}
 
 void TFormTable::save(int ordinal)
 {

@@ -16,6 +16,10 @@ namespace stadex {
 // as it was; the result is then false.
 bool CreateUpperForTables();
 
+// Prints the lines on the default printer; a failed job is told as
+// "Ошибка печати текста.".
+void PrintLines(const QString &title, const QStringList &lines);
+
 // The save the pages' "Сохранить" buttons run: saveTable unless another
 // routine was put in its place (tests do). An empty routine restores it.
 using SaveRoutine = std::function<SaveReport(int ordinal, const CellTexts &cells)>;
@@ -52,6 +56,8 @@ public:
     void save(int ordinal);
     void cancel(int ordinal);
     void exportPage(int ordinal);
+    // Prints the findings in the page's memo.
+    void printMemo(int ordinal);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

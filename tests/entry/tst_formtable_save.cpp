@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
@@ -250,6 +251,25 @@ private slots:
         QCOMPARE(m_fake->cells.value("cbKodPorTbl12"), QStringLiteral("Черно-пестрая"));
         QCOMPARE(m_fake->cells.value("lblTM1231"), QStringLiteral("21")); // the key's type
         QCOMPARE(m_fake->cells.value("lblTM1232"), QStringLiteral("1"));
+    }
+
+    void printingTheFindings()
+    {
+        TFormTable *form = open();
+        form->page(1).memo->appendPlainText(QStringLiteral("Первая строка."));
+        form->page(1).memo->appendPlainText(QStringLiteral("ИСПРАВЬТЕ ОШИБКИ!"));
+        form->findChild<QPushButton *>("BitBtnPrint1")->click();
+        QCOMPARE(m_place->printer.lines, QStringList({"Первая строка.", "ИСПРАВЬТЕ ОШИБКИ!"}));
+        // An empty memo still makes a job of no lines.
+        form->pageControl()->setCurrentIndex(1);
+        form->findChild<QPushButton *>("BitBtnPrint2")->click();
+        QCOMPARE(m_place->printer.jobs, 2);
+        QVERIFY(m_place->printer.lines.isEmpty());
+        QVERIFY(m_place->dialogs.shown().isEmpty());
+        m_place->printer.fail = true;
+        form->findChild<QPushButton *>("BitBtnPrint2")->click();
+        QCOMPARE(m_place->dialogs.lastText(), QStringLiteral("Ошибка печати текста."));
+        QCOMPARE(m_place->dialogs.shown().last().kind, ScriptedDialogs::Kind::Error);
     }
 
     void exportButtonsExportTheirTable()
