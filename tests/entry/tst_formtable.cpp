@@ -1,6 +1,7 @@
 #include "app/datamodule.h"
 #include "app/demodata.h"
 #include "app/state.h"
+#include "app/windows.h"
 #include "entry/formtable.h"
 #include "tables/registry.h"
 #include "workplace.h"
@@ -442,6 +443,39 @@ private slots:
         list13->setCurrentIndex(list13->findText(QStringLiteral("Симментальская")));
         emit list13->activated(list13->currentIndex());
         QCOMPARE(form->findChild<QLabel *>("lblTM1382")->text(), QStringLiteral("3"));
+    }
+
+    void theOpenersRunTheWindowModally()
+    {
+        QStringList seen;
+        auto closeWhenShown = [&seen] {
+            QTimer::singleShot(0, [&seen] {
+                TFormTable *form = TFormTable::instance();
+                QVERIFY(form && form->isModal() && form->isVisible());
+                for (int i = 0; i < form->pageControl()->count(); ++i)
+                    if (form->pageControl()->isTabVisible(i))
+                        seen << form->pageControl()->tabText(i);
+                form->close();
+            });
+        };
+        closeWhenShown();
+        openEntryWindow(nullptr);
+        QCOMPARE(seen.size(), 18);
+        QCOMPARE(appState().singleTableMode, false);
+
+        seen.clear();
+        closeWhenShown();
+        openEntryWindowSingle(nullptr, 18);
+        QCOMPARE(seen, QStringList{"Таблица 15а"});
+        QCOMPARE(appState().singleTableMode, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!TFormTable::instance());
+
+        // Without the codes of the names the window does not open at all.
+        appState().curKatXozName = QStringLiteral("Нет такой категории");
+        openEntryWindow(nullptr);
+        QVERIFY(!TFormTable::instance());
+        QCOMPARE(m_place->dialogs.lastText(), QStringLiteral("Не найден код для: Нет такой категории"));
     }
 
     void closingFreesTheWindow()
