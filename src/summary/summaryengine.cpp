@@ -71,11 +71,18 @@ void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringL
     }
     where += conditions;
     values += bindings;
-    const QString columns = groupColumns.join(u',');
-    const QString sql = QStringLiteral("SELECT ") + m_table.aggregates.join(u',') + u',' + columns
-                        + QStringLiteral(" FROM ") + m_table.dataTable + QStringLiteral(" WHERE ")
-                        + where.join(QStringLiteral(" AND ")) + QStringLiteral(" GROUP BY ") + columns
-                        + QStringLiteral(" ORDER BY ") + columns;
+    QStringList groupBy{QStringLiteral("kobl"), QStringLiteral("god")};
+    if (m_choice.district)
+        groupBy.append(QStringLiteral("krn"));
+    groupBy += groupColumns;
+    QString select = m_table.aggregates.join(u',');
+    if (!groupColumns.isEmpty())
+        select += u',' + groupColumns.join(u',');
+    // Groups come in the order of their codes, so a run is repeatable.
+    const QString sql = QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + m_table.dataTable
+                        + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))
+                        + QStringLiteral(" GROUP BY ") + groupBy.join(u',')
+                        + QStringLiteral(" ORDER BY ") + groupBy.join(u',');
     // Read the whole result first: nested levels run their own queries.
     QList<QPair<QVariantList, QVariantList>> rows;
     {
