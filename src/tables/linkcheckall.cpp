@@ -2,6 +2,7 @@
 
 #include "app/datamodule.h"
 #include "platform/errors.h"
+#include "tables/registry.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -59,10 +60,6 @@ qint32 sub(qint32 a, qint32 b)
         throw Error(QStringLiteral("Integer overflow"));
     return r;
 }
-
-const QStringList kDataTables{"tabl1", "tabl2", "tabl3", "tabl4", "tabl4a", "tabl5",
-                              "tabl5a", "tabl6", "tabl7", "tabl8", "tabl9", "tabl10",
-                              "tabl11", "tabl12", "tabl13", "tabl14", "tabl15", "tabl15a"};
 
 } // namespace
 
@@ -132,11 +129,11 @@ AllLinksResult LinkCheckAllTables(const RecordKey &key, bool entryWindowOpen,
         return result;
     }
     result.lines.append(QStringLiteral("НЕТ ошибок межтабличной увязки.Продолжайте ввод!Переходите к счету!"));
-    for (const QString &table : kDataTables) {
-        QSqlQuery query = dataMdl().run(QStringLiteral("SELECT kobl FROM ") + table + kKeyCondition,
-                                        keyValues(key));
+    for (const ReportTable &table : reportTables()) {
+        QSqlQuery query = dataMdl().run(
+            QStringLiteral("SELECT kobl FROM ") + table.dataTable + kKeyCondition, keyValues(key));
         if (!query.next())
-            result.lines.append(table + QStringLiteral(" не заполнена!"));
+            result.lines.append(table.dataTable + QStringLiteral(" не заполнена!"));
     }
     return result;
 }
