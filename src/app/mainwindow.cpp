@@ -172,6 +172,8 @@ void TFormMain::buildMenu()
 {
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
+    bar->setStyleSheet(QStringLiteral(
+        "QMenuBar { font-family: Arial; font-size: 11px; } QMenuBar::item { padding: 2px 4px; }"));
     auto submenu = [&](QMenu *parent, const char *name, const char *caption) {
         QMenu *menu = parent ? parent->addMenu(text(caption)) : bar->addMenu(text(caption));
         menu->setObjectName(text(name));
@@ -282,9 +284,11 @@ QWidget *TFormMain::buildKeyArea()
     m_region = new QLabel(bevel);
     m_region->setObjectName(QStringLiteral("lblRegion"));
     m_region->setFont(bold);
+    m_region->setMinimumWidth(260);
     m_year = new QLabel(bevel);
     m_year->setObjectName(QStringLiteral("lblYear"));
     m_year->setFont(bold);
+    m_year->setMinimumWidth(60);
 
     auto *regionYear = new QHBoxLayout;
     regionYear->addWidget(new QLabel(QStringLiteral("Регион:"), bevel));
