@@ -188,7 +188,7 @@ void TFormOption::Button1Click()
 void TFormOption::btnChoosePathClick()
 {
     guarded([this] {
-        const QString file = dialogs().openFile(QStringLiteral("Выбрать путь"), QString(),
+        const QString file = dialogs().openFile(QStringLiteral("Выбрать путь"), appState().exeDir,
                                                 QStringLiteral("Файл базы данных (*.db)"));
         if (!file.isEmpty())
             m_path->setText(QDir::toNativeSeparators(file));

@@ -540,7 +540,7 @@ void TFormMain::Action18Execute()
 
 void TFormMain::Action19Execute()
 {
-    close();
+    guarded([this] { close(); });
 }
 
 void TFormMain::Action20Execute()

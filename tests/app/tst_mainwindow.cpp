@@ -53,6 +53,8 @@ private slots:
     void subMenusInOrder();
     void noItemHasAShortcut();
     void toolBarButtonsAndHints();
+    void menuItemAndButtonRunTheSameCommand_data();
+    void menuItemAndButtonRunTheSameCommand();
     void correctionItemsSetTheTable_data();
     void correctionItemsSetTheTable();
     void correctionItemTwiceKeepsTheLatestTable();
@@ -137,6 +139,29 @@ void MainWindowTest::toolBarButtonsAndHints()
     for (const char *name : {"Label1", "lblRegion", "lblYear", "cbRajon", "cbXoz", "cbKatXoz", "cbKodPor",
                              "cbTyp", "MemoInform", "StatusBar1", "ToolBar1"})
         QVERIFY2(window.findChild<QWidget *>(QString::fromLatin1(name)), name);
+}
+
+void MainWindowTest::menuItemAndButtonRunTheSameCommand_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("menu item") << "N19";
+    QTest::newRow("toolbar button") << "SpeedButton1";
+    QTest::newRow("action") << "Action1";
+}
+
+void MainWindowTest::menuItemAndButtonRunTheSameCommand()
+{
+    QFETCH(QString, control);
+    Workplace place;
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (auto *button = window.findChild<QToolButton *>(control))
+        button->click();
+    else
+        window.findChild<QAction *>(control)->trigger();
+    QCOMPARE(window.findChild<QLabel *>("lblRegion")->text(), QString("Воронежская область"));
+    QVERIFY(window.findChild<QWidget *>("btnChoose")->isEnabled());
 }
 
 void MainWindowTest::correctionItemsSetTheTable_data()
