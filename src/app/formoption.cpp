@@ -19,15 +19,6 @@
 
 namespace stadex {
 
-std::optional<int> regionCode(const QString &name)
-{
-    QSqlQuery query = dataMdl().run(QStringLiteral("select kod, im from spobl order by rowid"));
-    while (query.next())
-        if (sameName(query.value(1).toString(), name))
-            return query.value(0).toInt();
-    return std::nullopt;
-}
-
 QStringList regionNames()
 {
     QSqlQuery query = dataMdl().run(QStringLiteral("select im from spobl"));

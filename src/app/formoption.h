@@ -2,7 +2,6 @@
 
 #include <QDialog>
 #include <QStringList>
-#include <optional>
 
 class QComboBox;
 class QLineEdit;
@@ -10,8 +9,6 @@ class QPushButton;
 
 namespace stadex {
 
-// Code of the region of that name (letter case ignored, first match).
-std::optional<int> regionCode(const QString &name);
 // Region names in name order.
 QStringList regionNames();
 
