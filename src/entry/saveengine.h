@@ -11,7 +11,11 @@ namespace stadex {
 struct Finding {
     QString message;
     QString cell; // objectName of the cell to focus; may be empty
+    // Further messages of the same step, shown in turn after `message`; the
+    // focus goes to `cell` once all are closed.
+    QStringList moreMessages;
     bool passed() const { return message.isEmpty(); }
+    QStringList messages() const { return passed() ? QStringList() : QStringList{message} + moreMessages; }
 };
 
 // The texts of a page's cells as the operator sees them: objectName -> text
@@ -23,10 +27,33 @@ struct SaveReport {
     bool written = false;  // the row was inserted or updated
     QString notice;        // "Запись изменена.", "Добавлена новая запись." or a failure text
     QStringList linkLines; // lines for the page's error memo after the cross-table check
+    // The page's cell texts after the in-table check: empty cells became "0",
+    // and some rules set cells to "0". The page shows them also when the
+    // check refused the save.
+    CellTexts cells;
+    // Set when the cross-table check could not run after the write (a
+    // database error): shown in the error box after the notice; the page is
+    // then not reloaded.
+    QString linkError;
 };
 
 // Checks and writes the page of report table `ordinal` (1 … 18) for the
 // current key, choosing UPDATE or INSERT by the table's record-exists flag.
+// A cell text that is not a number raises ConversionError, and a database
+// failure of the write raises Error whose text starts with the failure
+// notice ("Ошибка при добавлении записи.", "Ошибка при изменении записи.");
+// in both cases nothing is written and what was stored stays as it was.
+// The table's record-exists flag follows what the reload will find: set after
+// an INSERT, cleared after an UPDATE that found no row (table 14, whose rows
+// are only inserted, leaves it alone).
 SaveReport saveTable(int ordinal, const CellTexts &cells);
+
+// The in-table check of table `ordinal` alone: empty cells become "0", then
+// the table's rules; a table without rules passes.
+Finding checkTable(int ordinal, CellTexts &cells);
+
+// The cross-table check of table `ordinal` for the current key: one memo line
+// per failed link and the closing line; no lines for a table without links.
+QStringList linkCheckTable(int ordinal, const CellTexts &cells);
 
 } // namespace stadex
