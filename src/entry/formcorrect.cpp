@@ -377,7 +377,7 @@ void TFormCorrect::updateButtons()
 
 void TFormCorrect::btnFiltrClick()
 {
-    if (m_btnFiltr->text() == QLatin1String("Установить фильтр")) {
+    if (m_btnFiltr->text() == QStringLiteral("Установить фильтр")) {
         m_btnFiltr->setText(QStringLiteral("Отменить фильтр"));
         const QString district = m_cbRajon->currentText();
         const QString breed = m_cbPoroda->currentText();
