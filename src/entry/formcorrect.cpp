@@ -507,6 +507,8 @@ void TFormCorrect::done(int result)
     m_filterDistrict.clear();
     m_filterBreed.clear();
     m_filterActive = false;
+    // The next showing reloads; until then the list holds no statement open.
+    m_model->clear();
     QDialog::done(result);
 }
 

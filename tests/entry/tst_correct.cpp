@@ -120,6 +120,8 @@ private slots:
     void refreshReloadsTheOpenBrowser();
     void editorFromTheBrowserRekeysOneTable();
     void menuOpenerShowsOneInstance();
+    void keysOfAllTablesEditAllTables();
+    void table14RowEditorIsNotThereYet();
 };
 
 void CorrectTest::listsTheChosenTable_data()
@@ -452,6 +454,40 @@ void CorrectTest::menuOpenerShowsOneInstance()
     QCOMPARE(seen, QStringList({"Корректировка таблицы 4a:1", "Корректировка таблицы 1:0"}));
     QCOMPARE(shown[0], shown[1]);
     QCOMPARE(shown[0]->parentWidget(), &mainWindow);
+}
+
+void CorrectTest::keysOfAllTablesEditAllTables()
+{
+    Workplace place;
+    store("tabl1", keyA());
+    store("tabl2", keyB());
+    appState().correctTableNo = 0;
+    TFormCorrect form;
+    form.FormShow();
+    QCOMPARE(form.listModel()->rowCount(), 1);
+    QString caption;
+    QStringList scope;
+    whenModal([&](QWidget *modal) {
+        caption = modal->windowTitle();
+        scope = formEditTitleTable()->scope();
+    });
+    form.findChild<QToolButton *>("SpdBtnEdit")->click();
+    QCOMPARE(caption, QString("Редактирование заголовка всех таблиц сразу"));
+    QCOMPARE(scope.size(), 18);
+    QCOMPARE(appState().key.god, QString("2025"));
+}
+
+void CorrectTest::table14RowEditorIsNotThereYet()
+{
+    Workplace place;
+    storeLine(keyA(), {"Редад 6501", "1", 1, 1, 0, 0});
+    appState().correctTableNo = 16;
+    TFormCorrect form;
+    form.FormShow();
+    form.btnCorrectClick();
+    QCOMPARE(place.dialogs.texts(),
+             QStringList{"Функция «Корректировка таблицы 14» пока недоступна."});
+    QCOMPARE(appState().key.kh, QString("1"));
 }
 
 QTEST_MAIN(CorrectTest)
