@@ -64,33 +64,31 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QString &hint,
 }
 
 // The list statement of a selector; the table name comes from the registry.
+// Every name column has an alias of its own, since all of them are "im".
 QString listStatement(int selector, const QString &table, bool byDistrict, bool byBreed)
 {
     QString cells;
     if (selector == kTable14Selector)
         for (const ListColumn &c : kTable14Columns)
             cells += table + QLatin1Char('.') + QString::fromLatin1(c.field) + QLatin1Char(',');
-    const QString t = table + QLatin1Char('.');
-    QString sql = QStringLiteral("select ") + cells
-                  + QStringLiteral("spobl.im as \"spobl.im\", kodra.im as \"kodra.im\", "
-                                   "kodxoz.im as \"kodxoz.im\", kodkx.imy as imy, "
-                                   "sppor.im as \"sppor.im\", sppor_1.im as \"sppor_1.im\", ")
-                  + t + QStringLiteral("god as god, ") + t + QStringLiteral("kobl as kobl, ") + t
-                  + QStringLiteral("krn as krn, ") + t + QStringLiteral("kh as kh, ") + t
-                  + QStringLiteral("kkh as kkh, ") + t + QStringLiteral("kpor as kpor, ") + t
-                  + QStringLiteral("ktip as ktip from ") + table
-                  + QStringLiteral(" inner join spobl on ") + t + QStringLiteral("kobl = spobl.kod")
-                  + QStringLiteral(" inner join kodra on ") + t + QStringLiteral("krn = kodra.kodraj and ")
-                  + t + QStringLiteral("kobl = kodra.kodr")
-                  + QStringLiteral(" inner join kodxoz on ") + t + QStringLiteral("krn = kodxoz.kodraj and ")
-                  + t + QStringLiteral("kobl = kodxoz.kodr and ") + t + QStringLiteral("kh = kodxoz.kodx")
-                  + QStringLiteral(" inner join kodkx on ") + t + QStringLiteral("kkh = kodkx.kkx")
-                  + QStringLiteral(" inner join sppor on ") + t + QStringLiteral("kpor = sppor.kod")
-                  + QStringLiteral(" inner join sppor as sppor_1 on ") + t
-                  + QStringLiteral("ktip = sppor_1.kod");
+    QString sql =
+        QStringLiteral(
+            "select %2spobl.im as \"spobl.im\", kodra.im as \"kodra.im\", "
+            "kodxoz.im as \"kodxoz.im\", kodkx.imy as imy, sppor.im as \"sppor.im\", "
+            "sppor_1.im as \"sppor_1.im\", %1.god as god, %1.kobl as kobl, %1.krn as krn, "
+            "%1.kh as kh, %1.kkh as kkh, %1.kpor as kpor, %1.ktip as ktip"
+            " from %1"
+            " inner join spobl on %1.kobl = spobl.kod"
+            " inner join kodra on %1.krn = kodra.kodraj and %1.kobl = kodra.kodr"
+            " inner join kodxoz on %1.krn = kodxoz.kodraj and %1.kobl = kodxoz.kodr"
+            " and %1.kh = kodxoz.kodx"
+            " inner join kodkx on %1.kkh = kodkx.kkx"
+            " inner join sppor on %1.kpor = sppor.kod"
+            " inner join sppor as sppor_1 on %1.ktip = sppor_1.kod")
+            .arg(table, cells);
     QStringList conditions;
     if (byDistrict)
-        conditions.append(selector == kTable14Selector ? t + QStringLiteral("T141 = ?")
+        conditions.append(selector == kTable14Selector ? table + QStringLiteral(".T141 = ?")
                                                        : QStringLiteral("kodra.im = ?"));
     if (byBreed)
         conditions.append(QStringLiteral("sppor.im = ?"));
