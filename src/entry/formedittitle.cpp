@@ -29,15 +29,6 @@ QStringList column(const QString &sql, const QVariantList &values = {})
     return items;
 }
 
-std::optional<int> regionCode(const QString &name)
-{
-    QSqlQuery query = dataMdl().run(QStringLiteral("select kod, im from spobl order by rowid"));
-    while (query.next())
-        if (sameName(query.value(1).toString(), name))
-            return query.value(0).toInt();
-    return std::nullopt;
-}
-
 void refill(QComboBox *combo, const QStringList &items)
 {
     combo->clear();
