@@ -6,6 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -67,6 +70,7 @@ private slots:
     void badFilesAreReported();
     void failedSaveLeavesTheOldFile();
     void templatesAreReproducible();
+    void otherReaderReadsEditedWorkbooks();
 };
 
 void WorkbookTest::cellNames_data()
@@ -338,6 +342,50 @@ void WorkbookTest::templatesAreReproducible()
     QFile built(QDir(folder).filePath(QStringLiteral("outstadex.xlsx")));
     QVERIFY2(built.open(QIODevice::ReadOnly), qPrintable(built.fileName()));
     QCOMPARE(built.readAll(), once);
+}
+
+void WorkbookTest::otherReaderReadsEditedWorkbooks()
+{
+    QTemporaryDir dir;
+    const QString path = writeSample(dir);
+    {
+        Workbook book = Workbook::open(path);
+        Sheet sheet = book.sheet(QStringLiteral("Первый"));
+        sheet.setNumber(3, 2, 3.25);
+        sheet.setText(3, 3, QStringLiteral("Область 36  Район 1"));
+        sheet.setStyle(3, 3, book.deriveStyle(sheet.style(3, 3), 8.0, QStringLiteral("@")));
+        sheet.setNumber(30, 40, -1e-7);
+        sheet.copyBlock(1, 1, 4, 4, 9, 1);
+        book.setActiveSheet(QStringLiteral("Второй"));
+        book.save();
+    }
+    const char *script = R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb["Первый"]
+print(json.dumps({
+    "active": wb.active.title,
+    "selected": [s.title for s in wb.worksheets if s.sheet_view.tabSelected],
+    "B3": ws["B3"].value, "C3": ws["C3"].value, "AN30": ws["AN30"].value, "A9": ws["A9"].value,
+    "C3format": ws["C3"].number_format, "C3size": ws["C3"].font.sz, "D12format": ws["D12"].number_format,
+    "merged": sorted(str(r) for r in ws.merged_cells.ranges),
+}, ensure_ascii=False))
+)";
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    QVERIFY(process.waitForFinished(60000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    QCOMPARE(result["active"].toString(), QStringLiteral("Второй"));
+    QCOMPARE(result["selected"].toVariant().toStringList(), QStringList{QStringLiteral("Второй")});
+    QCOMPARE(result["B3"].toDouble(), 3.25);
+    QCOMPARE(result["C3"].toString(), QStringLiteral("Область 36  Район 1"));
+    QCOMPARE(result["AN30"].toDouble(), -1e-7);
+    QCOMPARE(result["A9"].toString(), QStringLiteral("Заголовок"));
+    QCOMPARE(result["C3format"].toString(), QStringLiteral("@"));
+    QCOMPARE(result["C3size"].toDouble(), 8.0);
+    QCOMPARE(result["D12format"].toString(), QStringLiteral("0.00"));
+    QCOMPARE(result["merged"].toVariant().toStringList(), (QStringList{QStringLiteral("A1:C1"), QStringLiteral("A9:C9")}));
 }
 
 QTEST_GUILESS_MAIN(WorkbookTest)
