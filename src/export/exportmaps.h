@@ -34,6 +34,9 @@ struct ExportSheet {
 // The export workbook and its template.
 inline const QString kExportWorkbook = QStringLiteral("outstadex.xlsx");
 
+// Every export button is a square of this many pixels.
+constexpr int kExportButtonSize = 35;
+
 // The tool tip of every export button.
 const QString &exportHint();
 

@@ -161,6 +161,7 @@ private slots:
     void missingRowEmptiesYearAndValues_data();
     void missingRowEmptiesYearAndValues();
     void yearOfTable11();
+    void listTableWritesTheHeaderOnlyWithRows();
     void templateThatCannotBeCopiedIsReported();
     void missingColumnWritesNothing();
     void laterExportStartsFromTheTemplate();
@@ -327,6 +328,29 @@ void ExportTest::yearOfTable11()
     QCOMPARE(sheet.value(2, 5).text, QStringLiteral("2025 году"));
     QCOMPARE(sheet.value(1, 2).text,
              QStringLiteral("Область 36  Район 1  Хозяйство 5  Кат.хозяйства 2  Порода 1  Тип породы 11"));
+}
+
+void ExportTest::listTableWritesTheHeaderOnlyWithRows()
+{
+    Workplace place;
+    prepareTables();
+    exportTable(16);
+    {
+        Workbook book = Workbook::open(exportedFile(place));
+        Sheet sheet = book.sheet(QStringLiteral("Табл14"));
+        QVERIFY(sheet.value(1, 2).isEmpty());
+        QVERIFY(sheet.value(3, 4).isEmpty());
+        QCOMPARE(book.activeSheet(), QStringLiteral("Табл14"));
+    }
+    storeRow(16, kKey);
+    storeRow(16, kKey);
+    exportTable(16);
+    Workbook book = Workbook::open(exportedFile(place));
+    Sheet sheet = book.sheet(QStringLiteral("Табл14"));
+    QCOMPARE(sheet.value(1, 2).text,
+             QStringLiteral("Область 36  Район 1  Хозяйство 5  Кат.хозяйства 2  Порода 1  Тип породы 11"));
+    QCOMPARE(sheet.value(3, 4).number, 2025.0);
+    QCOMPARE(place.dialogs.texts(), QStringList());
 }
 
 void ExportTest::templateThatCannotBeCopiedIsReported()
