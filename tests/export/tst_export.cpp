@@ -65,6 +65,9 @@ void createTable(const ExportSheet &table, const QStringList &leaveOut = {})
             columns << cell.column + QStringLiteral(" REAL");
     for (const char *key : {"kobl", "krn", "kh", "kkh", "kpor", "ktip", "god"})
         columns << QString::fromLatin1(key) + QStringLiteral(" INTEGER");
+    // A table short of columns replaces the one the database was made with.
+    if (!leaveOut.isEmpty())
+        dataMdl().run(QStringLiteral("DROP TABLE IF EXISTS ") + table.dataTable);
     dataMdl().run(QStringLiteral("CREATE TABLE IF NOT EXISTS ") + table.dataTable + u'(' + columns.join(u',') + u')');
 }
 
