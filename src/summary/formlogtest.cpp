@@ -2,7 +2,6 @@
 
 #include "app/datamodule.h"
 #include "app/lookup.h"
-#include "app/startup.h"
 #include "app/state.h"
 #include "app/windows.h"
 #include "platform/guard.h"
@@ -147,8 +146,7 @@ void TFormLogTest::btnSelectClick()
     {
         WaitCursor wait;
         const SummaryRequest request{m_region->currentText(), m_district->currentText(), m_year->currentText()};
-        outcome = runSummary(request, installedFile(appState().exeDir, QStringLiteral("stadmo_schet.xlsx")),
-                             m_opener);
+        outcome = runSummary(request, QStringLiteral("stadmo_schet.xlsx"), m_opener);
     }
     for (const QString &line : outcome.log)
         m_log->appendPlainText(line);

@@ -6,9 +6,9 @@
 #include "platform/errors.h"
 #include "summary/summarytables.h"
 #include "tables/linkcheckall.h"
+#include "workbook/templatefile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSqlQuery>
 
 namespace stadex {
@@ -112,7 +112,7 @@ QString noData(const SummaryRequest &request)
 
 } // namespace
 
-SummaryOutcome runSummary(const SummaryRequest &request, const QString &templatePath,
+SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
                           const SummaryWorkbookOpener &open)
 {
     SummaryOutcome outcome;
@@ -168,12 +168,12 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
 
     // A fresh copy of the template; without it nothing is written.
     const QString copyPath = state.docDir + QStringLiteral("/stadmo_schet.xlsx");
-    QFile::remove(copyPath);
-    if (!QFile::copy(templatePath, copyPath)) {
-        log.append(QStringLiteral("Не удалось скопировать шаблон ") + QDir::toNativeSeparators(templatePath));
+    try {
+        copyTemplate(templateName, copyPath);
+    } catch (const Error &e) {
+        log.append(e.message());
         return outcome;
     }
-    QFile::setPermissions(copyPath, QFile::permissions(copyPath) | QFileDevice::WriteOwner);
 
     std::unique_ptr<SummaryWorkbook> workbook;
     try {

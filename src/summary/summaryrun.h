@@ -35,9 +35,9 @@ struct SummaryOutcome {
 
 // Checks every stored key of the region (or district) and year against all
 // cross-table links and, when every key passes, sums the report tables into
-// a fresh copy of the summary workbook. The template is copied from
-// `templatePath`; the copy is opened through `open`.
-SummaryOutcome runSummary(const SummaryRequest &request, const QString &templatePath,
+// a fresh copy of the summary workbook template `templateName` in doc/; the
+// copy is opened through `open`.
+SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
                           const SummaryWorkbookOpener &open);
 
 } // namespace stadex

@@ -116,14 +116,6 @@ Block expected(const QString &heading, const QList<int> &seeds)
     return b;
 }
 
-QString templateFile(const Workplace &place)
-{
-    const QString path = place.path("stadmo_schet.xlsx");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write("template");
-    return path;
-}
 
 } // namespace
 
@@ -148,7 +140,7 @@ void SummaryTest::regionSumsBlockByBlock()
     storeRow("tabl1", demoKey(1, 2, 11, 1, 1), table1Values(2));
     storeRow("tabl1", demoKey(2, 1, 31, 2, 2), table1Values(3));
     Books books;
-    const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, templateFile(place), books.opener());
+    const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, "stadmo_schet.xlsx", books.opener());
 
     const QStringList expectedLog{
         "Проверка на межтабличные увязки. Подождите...",
@@ -204,7 +196,7 @@ void SummaryTest::districtAddsFarmBlocks()
     storeRow("tabl1", demoKey(1, 2, 11, 1, 1), table1Values(2));
     storeRow("tabl1", demoKey(2, 1, 31, 2, 2), table1Values(3));
     Books books;
-    const SummaryOutcome out = runSummary({"Воронежская область", "Аннинский", "2025"}, templateFile(place),
+    const SummaryOutcome out = runSummary({"Воронежская область", "Аннинский", "2025"}, "stadmo_schet.xlsx",
                                           books.opener());
     QVERIFY(out.log.contains("В итоговую таблицу 1 добавлено 7 записей."));
     const QList<Block> blocks = readBlocks(books.sheets.at("табл1"), 300);
@@ -221,7 +213,6 @@ void SummaryTest::districtAddsFarmBlocks()
 void SummaryTest::longRegionBreaksPages()
 {
     Workplace place;
-    MemorySheet header;
     storeRow("tabl1", demoKey(1, 1, 21, 1, 11), table1Values(1));
     storeRow("tabl1", demoKey(1, 2, 22, 1, 12), table1Values(2));
     storeRow("tabl1", demoKey(1, 3, 23, 2, 21), table1Values(3));
@@ -230,7 +221,7 @@ void SummaryTest::longRegionBreaksPages()
     MemorySheet &sheet = books.sheets.at("табл1");
     sheet.setCell(1, 1, "Таблица 1. Шапка", false);
     sheet.setCell(12, 14, "14", false);
-    runSummary({"Воронежская область", "", "2025"}, templateFile(place), books.opener());
+    runSummary({"Воронежская область", "", "2025"}, "stadmo_schet.xlsx", books.opener());
 
     // Blocks of seven rows: the total ends at row 22, the first breed at 31,
     // the type at 40, the next breed at 49, its type at 58; the block after
@@ -252,7 +243,7 @@ void SummaryTest::brokenLinkStopsTheRun()
     broken["T131"] = 5;
     storeRow("tabl1", demoKey(2, 2, 31, 2, 21), broken);
     Books books;
-    const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, templateFile(place), books.opener());
+    const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, "stadmo_schet.xlsx", books.opener());
     const QStringList tail = out.log.mid(out.log.size() - 3);
     QCOMPARE(tail, (QStringList{"Воронежская область  Бобровский  КФХ Петров  Товарные хозяйства  Голштинская Красно-пестрая голштинская",
                                 "Проверка на межтабличные увязки НЕ ПРОШЛА!",
@@ -290,7 +281,7 @@ void SummaryTest::noDataAndMissingChoice()
     Workplace place;
     storeRow("tabl1", demoKey(1, 1, 21, 1, 11), table1Values(1));
     Books books;
-    const SummaryOutcome out = runSummary({region, district, year}, templateFile(place), books.opener());
+    const SummaryOutcome out = runSummary({region, district, year}, "stadmo_schet.xlsx", books.opener());
     QCOMPARE(out.log, log);
     QCOMPARE(books.opened, 0);
 }
@@ -301,8 +292,9 @@ void SummaryTest::missingTemplateWritesNothing()
     storeRow("tabl1", demoKey(1, 1, 21, 1, 11), table1Values(1));
     Books books;
     const SummaryOutcome out =
-        runSummary({"Воронежская область", "", "2025"}, place.path("nowhere.xlsx"), books.opener());
+        runSummary({"Воронежская область", "", "2025"}, "nowhere.xlsx", books.opener());
     QCOMPARE(out.log.last(), "Не удалось скопировать шаблон " + QDir::toNativeSeparators(place.path("nowhere.xlsx")));
+    QVERIFY(!QFile::exists(place.path("doc/stadmo_schet.xlsx")));
     QCOMPARE(books.opened, 0);
     QVERIFY(!out.written);
 }
