@@ -68,24 +68,13 @@ bool syncFile(const QString &path)
     return ::fsync(file.handle()) == 0;
 }
 
-// Replaces `to` by `from` in one step: whoever opens `to` finds the old file
-// or the new one, never a part or nothing.
-bool replaceFile(const QString &from, const QString &to, QString *why = nullptr)
-{
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
-        return true;
-    if (why)
-        *why = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-}
-
 // A whole copy of `source` under `target`, made beside it first and renamed
 // into place, so that `target` is never a part of a copy.
 bool copyWhole(const QString &source, const QString &target)
 {
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
-    if (!QFile::copy(source, part) || !syncFile(part) || !replaceFile(part, target)) {
+    if (!QFile::copy(source, part) || !syncFile(part) || !replaceFile(part, target, nullptr)) {
         QFile::remove(part);
         return false;
     }
@@ -123,6 +112,17 @@ QString vacuumInto(const QString &database, const QString &target)
     return failure;
 }
 } // namespace
+
+// Whoever opens `to` finds the old file or the new one, never a part or
+// nothing: a POSIX rename replaces the name in one step.
+bool replaceFile(const QString &from, const QString &to, QString *why)
+{
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    if (why)
+        *why = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+}
 
 QString workingDatabasePath()
 {
@@ -169,8 +169,11 @@ RestoreOutcome restoreCopy(const QString &source, const QString &database)
     return copyWhole(source, database) ? RestoreOutcome::Restored : RestoreOutcome::Failed;
 }
 
-CompactResult compactFile(const QString &database, const QString &archDir, const QDateTime &time)
+CompactResult compactFile(const QString &database, const QString &archDir, const QDateTime &time,
+                          FileReplacer replace)
 {
+    if (!replace)
+        replace = replaceFile;
     CompactResult result;
     ConnectionPause pause(database);
     const QString temp = QFileInfo(database).absolutePath() + QStringLiteral("/tempstadex.db");
@@ -196,7 +199,7 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
         result.outcome = CompactOutcome::ArchiveFailed;
         return result;
     }
-    if (!replaceFile(temp, database, &result.detail)) {
+    if (!replace(temp, database, &result.detail)) {
         // The old file never left its place; the archive copy goes again.
         QFile::remove(result.archiveName);
         QFile::remove(temp);

@@ -48,10 +48,16 @@ struct CompactResult {
     QString archiveName; // archDir + stadex + ddMMyyHHmmss + .db
     QString detail;      // the failure's own text
 };
+// Puts the file `from` in the place of `to` in one step; false (and the
+// reason in why) when it could not.
+using FileReplacer = bool (*)(const QString &from, const QString &to, QString *why);
+bool replaceFile(const QString &from, const QString &to, QString *why);
+
 // Writes a compacted copy beside the database (tempstadex.db), keeps the old
-// file in archDir and puts the copy in its place by one rename. The database
-// file is the old one or the new one at every moment.
-CompactResult compactFile(const QString &database, const QString &archDir, const QDateTime &time);
+// file in archDir and puts the copy in its place with `replace` (replaceFile
+// when null). The database file is the old one or the new one at every moment.
+CompactResult compactFile(const QString &database, const QString &archDir, const QDateTime &time,
+                          FileReplacer replace = nullptr);
 
 // Empties the eighteen data tables in one transaction; one line per table
 // that held rows.
