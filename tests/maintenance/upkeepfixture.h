@@ -91,8 +91,10 @@ inline QString integrity(const QString &path)
 }
 
 // An exchange file holding the ten reference books; `variant` makes the
-// names differ between files, `region` is the region of its districts.
-inline void makeExchangeFile(const QString &path, const QString &variant, int region = 36)
+// names differ between files, `region` is the region of its districts; with
+// otherRegion it also holds districts and farms of region 46.
+inline void makeExchangeFile(const QString &path, const QString &variant, int region = 36,
+                             bool otherRegion = true)
 {
     TDataMdl::createDatabase(path);
     withFile(path, [&](QSqlDatabase &db) {
@@ -108,9 +110,11 @@ inline void makeExchangeFile(const QString &path, const QString &variant, int re
         put("insert into spobl values (?, ?, ?, ?)", {46, "КУР", "Курская область " + variant, 1});
         put("insert into kodra values (?, ?, ?)", {region, 1, "Аннинский " + variant});
         put("insert into kodra values (?, ?, ?)", {region, 3, "Верхнехавский " + variant});
-        put("insert into kodra values (?, ?, ?)", {46, 1, "Беловский " + variant});
+        if (otherRegion)
+            put("insert into kodra values (?, ?, ?)", {46, 1, "Беловский " + variant});
         put("insert into kodxoz values (?, ?, ?, ?)", {region, 1, 1, "Заря " + variant});
-        put("insert into kodxoz values (?, ?, ?, ?)", {46, 1, 1, "Луч " + variant});
+        if (otherRegion)
+            put("insert into kodxoz values (?, ?, ?, ?)", {46, 1, 1, "Луч " + variant});
         put("insert into sppor values (?, ?, ?, ?)", {1, "Черно-пестрая " + variant, 1, 1});
         put("insert into sklin values (?, ?, ?, ?)", {1, 1, "Вис Айдиал " + variant, "ГКПЖ"});
         put("insert into kodup values (?, ?)", {2, 1});
