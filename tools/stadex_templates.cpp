@@ -3,6 +3,7 @@
 
 #include "export/exporttemplate.h"
 #include "platform/errors.h"
+#include "refbooks/statusreport.h"
 #include "workbook/layout.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,8 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "usage: stadex_templates OUTPUT_FOLDER\n";
         return 2;
     }
-    const QList<stadex::WorkbookLayout> workbooks{stadex::exportWorkbookLayout()};
+    const QList<stadex::WorkbookLayout> workbooks{stadex::exportWorkbookLayout(),
+                                                     stadex::statusWorkbookLayout()};
     try {
         QDir().mkpath(args[1]);
         for (const stadex::WorkbookLayout &book : workbooks)

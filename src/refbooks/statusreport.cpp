@@ -5,6 +5,8 @@
 #include "app/state.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
+#include "workbook/templatefile.h"
+#include "workbook/workbook.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -182,9 +184,61 @@ QList<QVariantList> statusExportRows()
     return rows;
 }
 
-QString writeStatusWorkbook(const QString &)
+WorkbookLayout statusWorkbookLayout()
 {
-    throw Error(QStringLiteral("Не удалось скопировать шаблон spravka.xlsx"));
+    using Align = CellLook::Align;
+    CellLook title;
+    title.bold = true;
+    title.fontSize = 12;
+    title.align = Align::Center;
+    CellLook head;
+    head.fontSize = 9;
+    head.bold = true;
+    head.border = true;
+    head.align = Align::Center;
+    head.wrap = true;
+
+    SheetLayout sheet;
+    sheet.name = QStringLiteral("Справка");
+    sheet.landscape = true;
+    const int last = int(std::size(kGridColumns));
+    sheet.merge(QStringLiteral("A1:%1").arg(cellName(1, last)), QStringLiteral("С П Р А В К А"), title);
+    sheet.merge(QStringLiteral("A2:%1").arg(cellName(2, last)),
+                QStringLiteral("О   СОСТОЯНИИ   БД   ПО   БОНИТИРОВКЕ   КРС   МОЛОЧНОГО   НАПРАВЛЕНИЯ"), title);
+    sheet.merge(QStringLiteral("A5:H5"), QStringLiteral("Ключ записи"), head);
+    sheet.merge(QStringLiteral("I5:%1").arg(cellName(5, last)),
+                QStringLiteral("Таблицы в БД (+ есть, - нет)"), head);
+    for (int col = 1; col <= last; ++col) {
+        const GridColumn &column = kGridColumns[col - 1];
+        sheet.put(cellName(6, col), QString::fromUtf8(column.title), head);
+        sheet.columnWidths.append({col, double(std::max(column.width, 6)) + 1});
+    }
+    sheet.rowHeights.append({6, 36});
+    return WorkbookLayout{QStringLiteral("spravka.xlsx"), {sheet}};
+}
+
+QString writeStatusWorkbook(const QString &exeDir)
+{
+    const QList<QVariantList> rows = statusExportRows();
+    const QString copy = exeDir + QStringLiteral("doc/spravka.xlsx");
+    copyTemplate(QStringLiteral("spravka.xlsx"), copy);
+    Workbook book = Workbook::open(copy);
+    const QString first = book.sheetNames().value(0);
+    Sheet sheet = book.sheet(first);
+    constexpr int kFirstRow = 7;
+    for (int r = 0; r < rows.size(); ++r) {
+        const QVariantList &row = rows.at(r);
+        for (int c = 0; c < row.size(); ++c) {
+            const QVariant &value = row.at(c);
+            if (value.typeId() == QMetaType::QString)
+                sheet.setText(kFirstRow + r, c + 1, value.toString());
+            else
+                sheet.setNumber(kFirstRow + r, c + 1, value.toDouble());
+        }
+    }
+    book.setActiveSheet(first);
+    book.save();
+    return copy;
 }
 
 TFormSprSost::TFormSprSost(QWidget *parent)

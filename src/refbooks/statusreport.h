@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workbook/layout.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -48,6 +50,9 @@ QList<QVariantList> statusExportRows();
 // and writes the report into its first sheet from row 7. Returns the copy's
 // path. Throws stadex::Error.
 QString writeStatusWorkbook(const QString &exeDir);
+
+// The layout of the spravka.xlsx template: its heading above row 7.
+WorkbookLayout statusWorkbookLayout();
 
 // The window "Справка о состоянии БД".
 class TFormSprSost : public QDialog {

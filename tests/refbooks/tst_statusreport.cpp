@@ -1,7 +1,11 @@
 #include "app/datamodule.h"
 #include "platform/guard.h"
 #include "refbooks/statusreport.h"
+#include "workbook/templatefile.h"
+#include "workbook/workbook.h"
 #include "workplace.h"
+
+#include <QProcess>
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -69,6 +73,8 @@ private slots:
     void missingChoiceEmptiesTheReport();
     void yearThatIsNotANumber();
     void exportRowsFollowTheReport();
+    void exportWritesTheBlockFromRowSeven();
+    void exportWithoutTemplateWritesNothing();
 };
 
 void TestStatusReport::controlsAndRegionList()
@@ -205,6 +211,82 @@ void TestStatusReport::exportRowsFollowTheReport()
     QCOMPARE(rows[0][8].toString(), QString("  +"));
     QCOMPARE(rows[1][18].toString(), QString("  +")); // tabl13
     QCOMPARE(rows[1][8].toString(), QString("  -"));
+}
+
+void TestStatusReport::exportWritesTheBlockFromRowSeven()
+{
+    Workplace place;
+    putKey("tabl7", 36, 2);
+    putKey("tabl1", 36, 1);
+    putKey("tabl15", 31, 3);
+    Form f;
+    f.select("Все регионы", "2025");
+    QVERIFY(f.toExcel->isEnabled());
+    guarded([&f] { f.form.sbToExcelSprClick(); });
+    QCOMPARE(place.dialogs.texts(), QStringList());
+    const QString copy = place.path("doc/spravka.xlsx");
+    QCOMPARE(place.launcher.opened, QStringList{copy});
+
+    Workbook book = Workbook::open(copy);
+    Workbook original = Workbook::open(templatePath("spravka.xlsx"));
+    Sheet sheet = book.sheet(book.sheetNames().first());
+    Sheet head = original.sheet(original.sheetNames().first());
+    for (int row = 1; row <= 6; ++row)
+        for (int col = 1; col <= 20; ++col) {
+            QCOMPARE(sheet.value(row, col).text, head.value(row, col).text);
+            QCOMPARE(sheet.style(row, col), head.style(row, col));
+        }
+    QCOMPARE(head.value(6, 10).text, QString("Таб 4a"));
+    const QList<QList<QVariant>> expected{
+        {1, 31, 3, 1, 11, 1, 11, 2025, "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  +"},
+        {2, 36, 1, 1, 11, 1, 11, 2025, "  +", "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  -", "  -"},
+        {3, 36, 2, 1, 11, 1, 11, 2025, "  -", "  -", "  -", "  -", "  +", "  -", "  -", "  -", "  -", "  -", "  -", "  -"}};
+    for (int r = 0; r < expected.size(); ++r)
+        for (int c = 0; c < 20; ++c) {
+            const CellValue cell = sheet.value(7 + r, c + 1);
+            if (c < 8) {
+                QCOMPARE(cell.kind, CellValue::Kind::Number);
+                QCOMPARE(cell.number, expected[r][c].toDouble());
+            } else {
+                QCOMPARE(cell.kind, CellValue::Kind::Text);
+                QCOMPARE(cell.text, expected[r][c].toString());
+            }
+        }
+    for (int col = 1; col <= 21; ++col)
+        QVERIFY(sheet.value(10, col).isEmpty());
+    QVERIFY(sheet.value(7, 21).isEmpty());
+
+    // An independent reader sees the same block.
+    if (!QFileInfo::exists("/usr/bin/python3"))
+        QSKIP("no system python");
+    QProcess python;
+    python.start("/usr/bin/python3",
+                 {"-c",
+                  "import sys, openpyxl\n"
+                  "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                  "print(ws.max_row, ws['A9'].value, ws['C9'].value, repr(ws['M9'].value), ws['T7'].value)",
+                  copy});
+    QVERIFY(python.waitForFinished(30000));
+    if (python.exitCode() != 0)
+        QSKIP("openpyxl is not available");
+    QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QString("9 3 2 '  +'   +"));
+}
+
+void TestStatusReport::exportWithoutTemplateWritesNothing()
+{
+    Workplace place;
+    putKey("tabl7", 36, 2);
+    const QByteArray templates = qgetenv("STADEX_TEMPLATES");
+    qputenv("STADEX_TEMPLATES", place.path("nowhere").toUtf8());
+    Form f;
+    f.select("Все регионы", "2025");
+    guarded([&f] { f.form.sbToExcelSprClick(); });
+    qputenv("STADEX_TEMPLATES", templates);
+    QCOMPARE(place.dialogs.texts().size(), 1);
+    QVERIFY2(place.dialogs.lastText().startsWith("Не удалось скопировать шаблон "), qPrintable(place.dialogs.lastText()));
+    QVERIFY(place.dialogs.lastText().endsWith("spravka.xlsx"));
+    QVERIFY(!QFileInfo::exists(place.path("doc/spravka.xlsx")));
+    QVERIFY(place.launcher.opened.isEmpty());
 }
 
 QTEST_MAIN(TestStatusReport)
