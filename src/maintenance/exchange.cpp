@@ -78,6 +78,32 @@ QStringList dataTableNames()
     return names;
 }
 
+// Copies the selected rows of one table into the attached outgoing file;
+// the number of rows copied.
+int SendTable(const QString &table, const QString &condition, const QVariantList &values)
+{
+    const QString columns = columnList(columnsOf(table, QStringLiteral("main")));
+    QSqlQuery query = dataMdl().run(
+        QStringLiteral("insert into exchange.%1 (%2) select %2 from main.%1 where %3")
+            .arg(quoted(table), columns, condition),
+        values);
+    return query.numRowsAffected();
+}
+
+// Replaces one reference book by the attached incoming file's; districts and
+// farms only of the region. The number of rows taken.
+int ReceiveTable(const QString &book, int region)
+{
+    const bool byRegion = book == QStringLiteral("kodra") || book == QStringLiteral("kodxoz");
+    const QString columns = columnList(columnsOf(book, QStringLiteral("main")));
+    dataMdl().run(QStringLiteral("delete from main.%1").arg(quoted(book)));
+    QSqlQuery query = dataMdl().run(
+        QStringLiteral("insert into main.%1 (%2) select %2 from exchange.%1%3")
+            .arg(quoted(book), columns, byRegion ? QStringLiteral(" where kodr=?") : QString()),
+        byRegion ? QVariantList{region} : QVariantList{});
+    return query.numRowsAffected();
+}
+
 // Why an incoming file cannot replace the books; empty when it can.
 QString refusalOf()
 {
@@ -116,7 +142,7 @@ const QStringList &receivedBooks()
     return books;
 }
 
-QString outgoingFileName(int region, const QDateTime &time)
+QString CreateNameForOutFile(int region, const QDateTime &time)
 {
     return QString::number(region) + QStringLiteral("stadex")
            + time.toString(QStringLiteral("ddMMyyHHmm")) + QStringLiteral(".db");
@@ -135,7 +161,7 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
     const QString blank = exeDir + blankName;
     if (!QFileInfo::exists(blank))
         TDataMdl::createDatabase(blank);
-    const QString outFile = outDir + u'/' + outgoingFileName(settings->region, time);
+    const QString outFile = outDir + u'/' + CreateNameForOutFile(settings->region, time);
     QFile::remove(outFile);
     if (!QFile::copy(blank, outFile))
         throw Error(QStringLiteral("Не удалось скопировать шаблон ") + blankName);
@@ -168,13 +194,7 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
         {
             Transaction transaction(dataMdl().database());
             for (const Part &part : parts) {
-                const QString columns = columnList(columnsOf(part.table, QStringLiteral("main")));
-                QSqlQuery query = dataMdl().run(
-                    QStringLiteral("insert into exchange.%1 (%2) select %2 from main.%1 where %3")
-                        .arg(quoted(part.table), columns, part.condition),
-                    part.values);
-                const int count = query.numRowsAffected();
-                query.finish();
+                const int count = SendTable(part.table, part.condition, part.values);
                 if (count > 0) {
                     result.sentSomething = true;
                     lines.append(QStringLiteral("В таблицу %1 добавлено %2 записей.").arg(part.table).arg(count));
@@ -225,16 +245,7 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
             if (refusal.isEmpty()) {
                 Transaction transaction(dataMdl().database());
                 for (const QString &book : receivedBooks()) {
-                    const bool byRegion = book == QStringLiteral("kodra") || book == QStringLiteral("kodxoz");
-                    const QString columns = columnList(columnsOf(book, QStringLiteral("main")));
-                    dataMdl().run(QStringLiteral("delete from main.%1").arg(quoted(book)));
-                    QSqlQuery query = dataMdl().run(
-                        QStringLiteral("insert into main.%1 (%2) select %2 from exchange.%1%3")
-                            .arg(quoted(book), columns,
-                                 byRegion ? QStringLiteral(" where kodr=?") : QString()),
-                        byRegion ? QVariantList{settings->region} : QVariantList{});
-                    const int count = query.numRowsAffected();
-                    query.finish();
+                    const int count = ReceiveTable(book, settings->region);
                     if (count > 0)
                         lines.append(QStringLiteral("В таблицу %1 добавлено/изменено %2 записей.")
                                          .arg(book).arg(count));

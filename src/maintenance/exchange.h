@@ -26,7 +26,7 @@ extern const char kFirstSettingsNotice[];
 const QStringList &receivedBooks();
 
 // region + "stadex" + ddMMyyHHmm + ".db"
-QString outgoingFileName(int region, const QDateTime &time);
+QString CreateNameForOutFile(int region, const QDateTime &time);
 
 struct SendResult {
     QString file;          // the file written into out/, empty when none is left

@@ -81,9 +81,17 @@ bool copyWhole(const QString &source, const QString &target)
     return true;
 }
 
+// Deletes all rows of a data table; a line when there were any.
+void CleanTable(const QString &table, QStringList &lines)
+{
+    QSqlQuery query = dataMdl().run(QStringLiteral("delete from \"%1\"").arg(table));
+    if (query.numRowsAffected() > 0)
+        lines.append(QStringLiteral("Таблица %1 очищена.").arg(table));
+}
+
 // Writes a compacted copy of the database into target; empty on success,
 // else the database's text.
-QString vacuumInto(const QString &database, const QString &target)
+QString CompressBD(const QString &database, const QString &target)
 {
     const QString name = QStringLiteral("stadex-compact-") + QUuid::createUuid().toString();
     QString failure;
@@ -183,7 +191,7 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
         return result;
     }
 
-    result.detail = vacuumInto(database, temp);
+    result.detail = CompressBD(database, temp);
     if (result.detail.isEmpty() && !syncFile(temp))
         result.detail = QStringLiteral("Не удалось записать %1").arg(QDir::toNativeSeparators(temp));
     if (!result.detail.isEmpty()) {
@@ -214,11 +222,8 @@ QStringList clearDataTables()
 {
     QStringList lines;
     Transaction transaction(dataMdl().database());
-    for (const ReportTable &table : reportTables()) {
-        QSqlQuery query = dataMdl().run(QStringLiteral("delete from \"%1\"").arg(table.dataTable));
-        if (query.numRowsAffected() > 0)
-            lines.append(QStringLiteral("Таблица %1 очищена.").arg(table.dataTable));
-    }
+    for (const ReportTable &table : reportTables())
+        CleanTable(table.dataTable, lines);
     transaction.commit();
     return lines;
 }

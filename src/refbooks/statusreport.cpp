@@ -45,6 +45,23 @@ std::optional<int> regionCode(const QString &name)
     return std::nullopt;
 }
 
+using KeyMarks = std::map<Key, std::set<QString>>;
+
+// Marks every key of the table for the year (and region) in keys.
+void GetDataFromTable(const QString &table, int year, std::optional<int> region, KeyMarks &keys)
+{
+    QSqlQuery query = dataMdl().run(
+        QStringLiteral("select kobl,krn,kh,kkh,kpor,ktip,god from %1 where god=?%2")
+            .arg(table, region ? QStringLiteral(" and kobl=?") : QString()),
+        region ? QVariantList{year, *region} : QVariantList{year});
+    while (query.next()) {
+        Key key;
+        for (int i = 0; i < 7; ++i)
+            key[i] = query.value(i).toLongLong();
+        keys[key].insert(table);
+    }
+}
+
 struct GridColumn {
     const char *column;
     const char *title;
@@ -132,19 +149,9 @@ StatusOutcome buildStatusReport(const QString &regionText, const QString &yearTe
         }
     }
 
-    std::map<Key, std::set<QString>> keys;
-    for (const QString &table : statusTables()) {
-        QSqlQuery query = db.run(
-            QStringLiteral("select kobl,krn,kh,kkh,kpor,ktip,god from %1 where god=?%2").arg(
-                table, region ? QStringLiteral(" and kobl=?") : QString()),
-            region ? QVariantList{year, *region} : QVariantList{year});
-        while (query.next()) {
-            Key key;
-            for (int i = 0; i < 7; ++i)
-                key[i] = query.value(i).toLongLong();
-            keys[key].insert(table);
-        }
-    }
+    KeyMarks keys;
+    for (const QString &table : statusTables())
+        GetDataFromTable(table, year, region, keys);
     if (keys.empty()) {
         transaction.commit();
         return StatusOutcome::NoData;
