@@ -241,7 +241,11 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
         QString refusal;
         try {
             Attachment attachment(inDir + u'/' + name, "ro");
-            refusal = refusalOf();
+            try {
+                refusal = refusalOf();
+            } catch (const Error &e) {
+                refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());
+            }
             if (refusal.isEmpty()) {
                 Transaction transaction(dataMdl().database());
                 for (const QString &book : receivedBooks()) {

@@ -17,7 +17,7 @@ using namespace stadex;
 using namespace stadex::fixture;
 
 namespace {
-const QList<int> kDelaysMs{0, 1, 3, 6, 10, 15, 25, 40, 60, 90};
+const QList<int> kDelaysMs{0, 1, 3, 6, 10, 15, 25, 40, 60, 90, 400};
 
 QString jobProgram()
 {
