@@ -16,6 +16,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -259,7 +260,7 @@ TFormSprSost::TFormSprSost(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormSprSost"));
     setWindowTitle(QStringLiteral("Справка о состоянии БД"));
-    setFixedSize(785, 650);
+    setFixedSize(777, 616); // the client area; the frame comes on top
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
 
@@ -290,6 +291,8 @@ TFormSprSost::TFormSprSost(QWidget *parent)
     m_toExcel->setObjectName(QStringLiteral("sbToExcelSpr"));
     m_toExcel->setText(QStringLiteral("Сохранить таблицу в Excel"));
     m_toExcel->setToolTip(m_toExcel->text());
+    m_toExcel->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    m_toExcel->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toExcel->setFocusPolicy(Qt::NoFocus);
 
     auto *choice = new QHBoxLayout;
