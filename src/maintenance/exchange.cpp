@@ -177,15 +177,15 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
     log(QStringLiteral("Если нужна информация за другой год или от др. Региона - необходимо"));
     log(QStringLiteral("выбрать нужный год/Регион в пункте меню Настройка\\Выбор года."));
 
-    struct Part {
+    struct Selection {
         QString table;
         QString condition;
         QVariantList values;
     };
-    QList<Part> parts{{QStringLiteral("kodra"), QStringLiteral("kodr=?"), {settings->region}},
+    QList<Selection> selections{{QStringLiteral("kodra"), QStringLiteral("kodr=?"), {settings->region}},
                       {QStringLiteral("kodxoz"), QStringLiteral("kodr=?"), {settings->region}}};
     for (const QString &table : dataTableNames())
-        parts.append({table, QStringLiteral("god=? and kobl=?"), {settings->year, settings->region}});
+        selections.append({table, QStringLiteral("god=? and kobl=?"), {settings->year, settings->region}});
 
     SendResult result;
     QStringList lines;
@@ -193,13 +193,13 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
         Attachment attachment(outFile, "rw");
         {
             Transaction transaction(dataMdl().database());
-            for (const Part &part : parts) {
-                const int count = SendTable(part.table, part.condition, part.values);
+            for (const Selection &selection : selections) {
+                const int count = SendTable(selection.table, selection.condition, selection.values);
                 if (count > 0) {
                     result.sentSomething = true;
-                    lines.append(QStringLiteral("В таблицу %1 добавлено %2 записей.").arg(part.table).arg(count));
+                    lines.append(QStringLiteral("В таблицу %1 добавлено %2 записей.").arg(selection.table).arg(count));
                 } else {
-                    lines.append(QStringLiteral("В таблицу %1 ничего не добавлено.").arg(part.table));
+                    lines.append(QStringLiteral("В таблицу %1 ничего не добавлено.").arg(selection.table));
                 }
             }
             transaction.commit();
