@@ -182,8 +182,9 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
         QString condition;
         QVariantList values;
     };
-    QList<Selection> selections{{QStringLiteral("kodra"), QStringLiteral("kodr=?"), {settings->region}},
-                      {QStringLiteral("kodxoz"), QStringLiteral("kodr=?"), {settings->region}}};
+    QList<Selection> selections{
+        {QStringLiteral("kodra"), QStringLiteral("kodr=?"), {settings->region}},
+        {QStringLiteral("kodxoz"), QStringLiteral("kodr=?"), {settings->region}}};
     for (const QString &table : dataTableNames())
         selections.append({table, QStringLiteral("god=? and kobl=?"), {settings->year, settings->region}});
 
