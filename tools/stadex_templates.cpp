@@ -3,6 +3,7 @@
 
 #include "export/exporttemplate.h"
 #include "platform/errors.h"
+#include "refbooks/statusreport.h"
 #include "summary/summarytemplate.h"
 #include "workbook/layout.h"
 
@@ -19,7 +20,8 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QList<stadex::WorkbookLayout> workbooks{stadex::exportWorkbookLayout(),
-                                                 stadex::summaryWorkbookLayout()};
+                                                 stadex::summaryWorkbookLayout(),
+                                                 stadex::statusWorkbookLayout()};
     try {
         QDir().mkpath(args[1]);
         for (const stadex::WorkbookLayout &book : workbooks)
