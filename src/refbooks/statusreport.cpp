@@ -37,15 +37,6 @@ const QString kSelectReport =
 
 using Key = std::array<qlonglong, 7>;
 
-std::optional<int> regionCode(const QString &name)
-{
-    QSqlQuery query = dataMdl().run(QStringLiteral("select kod, im from spobl order by rowid"));
-    while (query.next())
-        if (sameName(query.value(1).toString(), name))
-            return query.value(0).toInt();
-    return std::nullopt;
-}
-
 using KeyMarks = std::map<Key, std::set<QString>>;
 
 // Marks every key of the table for the year (and region) in keys.
