@@ -215,6 +215,9 @@ void TFormSprav::fillSearchList()
     m_cbSearch->clear();
     m_cbSearch->addItems(searchEntries(definition, rows()));
     m_cbSearch->setCurrentIndex(-1);
+    // Filling the list walks the book and leaves the grid on its last row.
+    if (m_model->rowCount() > 0)
+        setCurrentRow(m_model->rowCount() - 1);
 }
 
 BookRows TFormSprav::rows() const
@@ -377,6 +380,9 @@ void TFormSprav::SpdBtnDeleteClick()
 void TFormSprav::SpdBtnPrintClick()
 {
     writeReferenceList(m_book, rows());
+    // The list is written row by row and leaves the grid on its last row.
+    if (m_model->rowCount() > 0)
+        setCurrentRow(m_model->rowCount() - 1);
 }
 
 bool TFormSprav::eventFilter(QObject *watched, QEvent *event)

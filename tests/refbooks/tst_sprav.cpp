@@ -174,6 +174,8 @@ void SpravTest::eachBookOpensWithItsSettings()
     QCOMPARE(window()->findChild<QComboBox *>("cbSearch")->currentIndex(), -1);
     QCOMPARE(window()->model()->rowCount(), rowCount);
     QCOMPARE(window()->rows().first(), firstRow);
+    // Filling the search list leaves the grid on the last row.
+    QCOMPARE(window()->currentRow(), rowCount - 1);
     const bool editable = book == 2 || book == 3;
     for (const char *button : {"SpdBtnAdd", "SpdBtnEdit", "SpdBtnDelete"})
         QCOMPARE(window()->findChild<QToolButton *>(button)->isVisible(), editable);
