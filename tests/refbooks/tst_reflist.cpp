@@ -4,7 +4,14 @@
 #include "refbooks/sprav.h"
 #include "workplace.h"
 
+#include "workbook/workbook.h"
+
 #include <QComboBox>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QToolButton>
 #include <QtTest>
 
@@ -29,6 +36,49 @@ QStringList headTexts(const ReferenceList &list)
                          .arg(head.top).arg(head.left).arg(head.bottom).arg(head.right).arg(head.text));
     return texts;
 }
+// Reads the workbook with openpyxl: every cell holding a value with its
+// type and font size, the merged ranges, and the borders of the heads.
+QJsonObject readWithOpenpyxl(const QString &path)
+{
+    static const char script[] = R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+ws = wb.worksheets[0]
+cells = {}
+for row in ws.iter_rows():
+    for c in row:
+        if c.value is not None:
+            cells[c.coordinate] = [c.value, type(c.value).__name__, c.font.sz]
+borders = {}
+for row in ws.iter_rows(min_row=4, max_row=5):
+    for c in row:
+        b = c.border
+        if b.left.style or b.top.style:
+            borders[c.coordinate] = [b.left.style, b.right.style, b.top.style, b.bottom.style]
+print(json.dumps({"sheets": len(wb.worksheets), "cells": cells, "borders": borders,
+                  "merged": sorted(str(r) for r in ws.merged_cells.ranges),
+                  "wrap": [c.coordinate for row in ws.iter_rows(min_row=4, max_row=5) for c in row
+                           if c.alignment.wrap_text]}, ensure_ascii=False))
+)";
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) {
+        qWarning() << process.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+void print()
+{
+    TFormSprav::existing()->findChild<QToolButton *>("SpdBtnPrint")->click();
+}
+
+class FailingLauncher : public Launcher {
+public:
+    bool open(const QString &) override { return false; }
+};
+
 } // namespace
 
 class RefListTest : public QObject {
@@ -44,6 +94,9 @@ private slots:
     void eachBookHasItsHeads_data();
     void eachBookHasItsHeads();
     void filteredFarmsOnly();
+    void printedListReadsBack();
+    void printedLinesAndRegions();
+    void listThatCannotBeOpened();
 };
 
 void RefListTest::cleanup()
@@ -194,6 +247,101 @@ void RefListTest::filteredFarmsOnly()
     QCOMPARE(cellTexts(list),
              (QStringList{"5:1=Воронежская область", "5:4=Бобровский", "5:7=1", "5:8=ЗАО Колос",
                           "6:1=Воронежская область", "6:4=Бобровский", "6:7=2", "6:8=КФХ Петров"}));
+}
+
+void RefListTest::printedListReadsBack()
+{
+    Workplace place;
+    const QString first = QString("Племенные хозяйства прочих форм собственности и ").left(44) + " ";
+    const QString second = QString(50, QChar(0x0436)); // ж
+    const QString name = first + second + "конец";
+    dataMdl().run("insert into kodkx (kkx, imy) values (25, ?)", {name});
+    openReferenceBook(nullptr, 4);
+    print();
+    const QString path = place.path("doc/sprav4.xlsx");
+    QCOMPARE(place.launcher.opened, QStringList{path});
+    QCOMPARE(place.dialogs.texts(), QStringList());
+    QCOMPARE(TFormSprav::existing()->currentRow(), 7);
+
+    const QJsonObject book = readWithOpenpyxl(path);
+    QVERIFY(!book.isEmpty());
+    QCOMPARE(book["sheets"].toInt(), 1);
+    const QJsonObject cells = book["cells"].toObject();
+    auto value = [&](const char *cell) { return cells[cell].toArray().at(0).toVariant(); };
+    auto type = [&](const char *cell) { return cells[cell].toArray().at(1).toString(); };
+    QCOMPARE(value("B2").toString(), QString("СПИСОК КОДИФИКАТОРОВ ВИДОВ ДЕЯТЕЛЬНОСТИ"));
+    QCOMPARE(value("A4").toString(), QString("Код"));
+    QCOMPARE(value("B4").toString(), QString("Категория ВИДА ДЕЯТЕЛЬНОСТИ"));
+    const QStringList codes{"11", "21", "22", "23", "24", "25", "", "", "31", "41"};
+    for (int i = 0; i < codes.size(); ++i) {
+        const QByteArray a = "A" + QByteArray::number(5 + i);
+        if (codes[i].isEmpty()) {
+            QVERIFY2(!cells.contains(a), a.constData());
+        } else {
+            QCOMPARE(value(a.constData()).toInt(), codes[i].toInt());
+            QCOMPARE(type(a.constData()), QString("int"));
+        }
+    }
+    QCOMPARE(value("B5").toString(), QString("Сельскохозяйственные организации"));
+    QCOMPARE(value("B10").toString(), first);
+    QCOMPARE(value("B11").toString(), second);
+    QCOMPARE(value("B12").toString(), QString("конец"));
+    QCOMPARE(value("B13").toString(), QString("Товарные хозяйства"));
+    QCOMPARE(value("B14").toString(), QString("Крестьянские (фермерские) хозяйства"));
+    QCOMPARE(cells.size(), 3 + 2 * 8 + 2);
+    for (const QString &cell : cells.keys())
+        QVERIFY2(cells[cell].toArray().at(2).toDouble() == 9.0, qPrintable(cell));
+    QCOMPARE(book["merged"].toVariant().toStringList(), QStringList{"B4:F4"});
+    const QJsonObject borders = book["borders"].toObject();
+    QCOMPARE(borders.keys(), (QStringList{"A4", "B4", "C4", "D4", "E4", "F4"}));
+    QCOMPARE(borders["A4"].toVariant().toStringList(), (QStringList{"thin", "thin", "thin", "thin"}));
+
+    // A second print writes the file anew.
+    dataMdl().run("delete from kodkx where kkx=25");
+    openReferenceBook(nullptr, 4);
+    print();
+    QCOMPARE(place.launcher.opened, (QStringList{path, path}));
+    QCOMPARE(readWithOpenpyxl(path)["cells"].toObject().size(), 3 + 2 * 7);
+}
+
+void RefListTest::printedLinesAndRegions()
+{
+    Workplace place;
+    openReferenceBook(nullptr, 6);
+    print();
+    Workbook lines = Workbook::open(place.path("doc/sprav6.xlsx"));
+    Sheet sheet = lines.sheet(lines.sheetNames().first());
+    QCOMPARE(sheet.value(4, 2).text, QString("Код") + QString(22, ' '));
+    QCOMPARE(sheet.mergedRanges(), (QStringList{"A4:A5", "B4:B5", "C4:E5", "F4:G5"}));
+    QVERIFY(sheet.value(5, 1).isEmpty());
+    QCOMPARE(sheet.value(6, 1).kind, CellValue::Kind::Number);
+    QCOMPARE(sheet.value(6, 3).text, QString("Вис Айдиал 933122"));
+    QCOMPARE(sheet.value(9, 3).text, QString("Редад 6501"));
+    QCOMPARE(sheet.value(9, 6).text, QString("ГКПЖ-2 6501"));
+
+    openReferenceBook(nullptr, 1);
+    print();
+    Workbook regions = Workbook::open(place.path("doc/sprav1.xlsx"));
+    Sheet list = regions.sheet(regions.sheetNames().first());
+    QCOMPARE(list.value(2, 3).text, QString("СПИСОК КОДИФИКАТОРОВ РЕГИОНОВ"));
+    QCOMPARE(list.mergedRanges(), (QStringList{"A4:B4", "C4:D4", "E4:H4", "I4:L4"}));
+    QCOMPARE(list.value(5, 1).number, 31.0);
+    QCOMPARE(list.value(5, 3).text, QString("БЕЛ"));
+    QCOMPARE(list.value(7, 5).text, QString("Воронежская область"));
+    QCOMPARE(list.value(7, 9).text, QString("Центральный"));
+    QCOMPARE(regions.fontSize(list.style(7, 9)), 9.0);
+    QCOMPARE(place.launcher.opened.size(), 2);
+}
+
+void RefListTest::listThatCannotBeOpened()
+{
+    Workplace place;
+    FailingLauncher failing;
+    ServicesScope scope(Services{nullptr, &failing, nullptr, nullptr});
+    openReferenceBook(nullptr, 9);
+    print();
+    QCOMPARE(place.dialogs.texts(), QStringList{"Не могу открыть Excel!"});
+    QVERIFY(QFileInfo::exists(place.path("doc/sprav9.xlsx")));
 }
 
 QTEST_MAIN(RefListTest)
