@@ -76,6 +76,7 @@ TFormSprav::TFormSprav(QWidget *parent) : QWidget(parent, Qt::Window)
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setFixedSize(692, 380);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     m_model = new QSqlQueryModel(this);
 
     auto *panel = new QFrame(this);

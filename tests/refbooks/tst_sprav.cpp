@@ -74,6 +74,8 @@ private slots:
     void farmFilterListsOneDistrict();
     void enterMovesLikeTab();
     void locateIgnoresLetterCase();
+    void navigatorMovesThroughTheList();
+    void closingOnlyHides();
 };
 
 void SpravTest::cleanup()
@@ -336,6 +338,41 @@ void SpravTest::locateIgnoresLetterCase()
     QCOMPARE(locateName(rows, 1, "5%"), std::optional<int>());
     QCOMPARE(locateName(rows, 1, "Аннинск"), std::optional<int>());
     QCOMPARE(locateCode(rows, 0, 3), std::optional<int>(2));
+}
+
+void SpravTest::navigatorMovesThroughTheList()
+{
+    Workplace place;
+    openReferenceBook(nullptr, 4);
+    QWidget *navigator = window()->findChild<QWidget *>("DBNavigatorSprav");
+    QVERIFY(navigator);
+    auto press = [&](const char *button) { navigator->findChild<QToolButton *>(button)->click(); };
+    press("nbFirst");
+    QCOMPARE(window()->currentRow(), 0);
+    press("nbPrior");
+    QCOMPARE(window()->currentRow(), 0);
+    press("nbNext");
+    QCOMPARE(window()->currentRow(), 1);
+    press("nbLast");
+    QCOMPARE(window()->currentRow(), 6);
+    press("nbNext");
+    QCOMPARE(window()->currentRow(), 6);
+    press("nbPrior");
+    QCOMPARE(window()->currentRow(), 5);
+}
+
+void SpravTest::closingOnlyHides()
+{
+    Workplace place;
+    openReferenceBook(nullptr, 1);
+    TFormSprav *first = window();
+    first->close();
+    QVERIFY(!first->isVisible());
+    QCOMPARE(window(), first);
+    openReferenceBook(nullptr, 9);
+    QCOMPARE(window(), first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->tag(), 9);
 }
 
 QTEST_MAIN(SpravTest)
