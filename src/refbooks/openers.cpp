@@ -1,12 +1,13 @@
 #include "app/windows.h"
 
+#include "platform/guard.h"
 #include "refbooks/sprav.h"
 
 namespace stadex {
 
 void openReferenceBook(QWidget *parent, int book)
 {
-    TFormSprav::openBook(parent, book);
+    guarded([&] { TFormSprav::openBook(parent, book); });
 }
 
 } // namespace stadex

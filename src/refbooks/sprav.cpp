@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace stadex {
 
 QPointer<TFormSprav> TFormSprav::s_window;

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -123,6 +124,8 @@ void CodifiersTest::addDistrictThroughTheEditor()
     QCOMPARE(window()->model()->rowCount(), 3);
     QCOMPARE(window()->rows().last().mid(2), (QVariantList{7, "Новый"}));
     QVERIFY(!edit(editor, "edtCodeRajon")->isReadOnly());
+    // The grid stays read-only after the editor.
+    QCOMPARE(window()->grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 void CodifiersTest::refusedDistrictChangesNothing_data()
