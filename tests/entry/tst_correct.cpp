@@ -4,6 +4,7 @@
 #include "entry/formcorrect.h"
 #include "entry/formedittitle.h"
 #include "tables/registry.h"
+#include "datarows.h"
 #include "workplace.h"
 
 #include <QApplication>
@@ -25,36 +26,6 @@ namespace {
 
 RecordKey keyA() { return {"36", "1", "1", "11", "1", "11", "2025"}; }
 RecordKey keyB() { return {"36", "2", "1", "21", "2", "21", "2024"}; }
-
-QVariantList values(const RecordKey &k)
-{
-    return {k.kobl.toInt(), k.krn.toInt(), k.kh.toInt(), k.kkh.toInt(),
-            k.kpor.toInt(), k.ktip.toInt(), k.god.toInt()};
-}
-
-void store(const QString &table, const RecordKey &key)
-{
-    dataMdl().run(QStringLiteral("insert into ") + table
-                      + QStringLiteral(" (kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?)"),
-                  values(key));
-}
-
-void storeLine(const RecordKey &key, const QVariantList &six)
-{
-    dataMdl().run(QStringLiteral("insert into tabl14 (T141,T142,T143,T144,T145,T146,"
-                                 "kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                  six + values(key));
-}
-
-int rowsOf(const QString &table, const RecordKey &key)
-{
-    return dataMdl()
-        .scalar(QStringLiteral("select count(*) from ") + table
-                    + QStringLiteral(" where kobl=? and krn=? and kh=? and kkh=? and kpor=? "
-                                     "and ktip=? and god=?"),
-                values(key))
-        .toInt();
-}
 
 QStringList visibleHeaders(TFormCorrect *form)
 {
@@ -144,12 +115,12 @@ void CorrectTest::listsTheChosenTable()
     if (table == "tabl14")
         storeLine(keyA(), {"Вис Айдиал 933122", "0012", 5, 4, 1, 0});
     else
-        store(table, keyA());
+        storeKey(table, keyA());
     RecordKey orphan = keyA();
     orphan.kh = "9"; // no such farm in the book
-    store(table, orphan);
+    storeKey(table, orphan);
     // A key stored in another table only.
-    store(table == "tabl2" ? "tabl3" : "tabl2", keyB());
+    storeKey(table == "tabl2" ? "tabl3" : "tabl2", keyB());
 
     appState().correctTableNo = selector;
     TFormCorrect form;
@@ -184,10 +155,10 @@ void CorrectTest::listIsOrderedByYearThenNames()
     second.krn = "2"; // Бобровский
     RecordKey first = keyA();
     first.kh = "2"; // СХА Рассвет, Аннинский
-    store("tabl2", second);
-    store("tabl2", keyB());
-    store("tabl2", first);
-    store("tabl2", keyA());
+    storeKey("tabl2", second);
+    storeKey("tabl2", keyB());
+    storeKey("tabl2", first);
+    storeKey("tabl2", keyA());
     appState().correctTableNo = 2;
     TFormCorrect form;
     form.FormShow();
@@ -201,12 +172,12 @@ void CorrectTest::listIsOrderedByYearThenNames()
 void CorrectTest::filterNarrowsTheList()
 {
     Workplace place;
-    store("tabl2", keyA());
-    store("tabl2", keyB());
+    storeKey("tabl2", keyA());
+    storeKey("tabl2", keyB());
     RecordKey third = keyB();
     third.krn = "1";
     third.kh = "2";
-    store("tabl2", third); // Аннинский, Голштинская
+    storeKey("tabl2", third); // Аннинский, Голштинская
     appState().correctTableNo = 2;
     TFormCorrect form;
     form.FormShow();
@@ -301,9 +272,9 @@ void CorrectTest::table14ListsLinesAndDeletesIdenticalRows()
 void CorrectTest::deleteAsksAndReloads()
 {
     Workplace place;
-    store("tabl1", keyA());
-    store("tabl1", keyB());
-    store("tabl2", keyA());
+    storeKey("tabl1", keyA());
+    storeKey("tabl1", keyB());
+    storeKey("tabl2", keyA());
     appState().correctTableNo = 1;
     TFormCorrect form;
     form.FormShow();
@@ -327,7 +298,7 @@ void CorrectTest::deleteAsksAndReloads()
 void CorrectTest::emptyListButtonsDoNothing()
 {
     Workplace place;
-    store("tabl3", keyA());
+    storeKey("tabl3", keyA());
     appState().correctTableNo = 1;
     TFormCorrect form;
     form.FormShow();
@@ -345,7 +316,7 @@ void CorrectTest::emptyListButtonsDoNothing()
     QCOMPARE(rowsOf("tabl3", keyA()), 1);
 
     // The last row deleted: the button follows the list.
-    store("tabl1", keyA());
+    storeKey("tabl1", keyA());
     form.ShowCorrectGrid();
     QVERIFY(correct->isEnabled());
     form.SpdBtnDeleteClick();
@@ -355,8 +326,8 @@ void CorrectTest::emptyListButtonsDoNothing()
 void CorrectTest::correctCopiesTheRowIntoTheCurrentKey()
 {
     Workplace place;
-    store("tabl5", keyB());
-    store("tabl5", keyA());
+    storeKey("tabl5", keyB());
+    storeKey("tabl5", keyA());
     appState().correctTableNo = 6;
     TFormCorrect form;
     form.FormShow();
@@ -383,11 +354,11 @@ void CorrectTest::correctCopiesTheRowIntoTheCurrentKey()
 void CorrectTest::refreshReloadsTheOpenBrowser()
 {
     Workplace place;
-    store("tabl7", keyA());
+    storeKey("tabl7", keyA());
     appState().correctTableNo = 9;
     TFormCorrect *form = ensureFormCorrect(nullptr);
     form->FormShow();
-    store("tabl7", keyB());
+    storeKey("tabl7", keyB());
     refreshCorrectionBrowser(); // hidden: left for its next showing
     QCOMPARE(form->listModel()->rowCount(), 1);
     form->show();
@@ -401,8 +372,8 @@ void CorrectTest::refreshReloadsTheOpenBrowser()
 void CorrectTest::editorFromTheBrowserRekeysOneTable()
 {
     Workplace place;
-    store("tabl2", keyA());
-    store("tabl3", keyA());
+    storeKey("tabl2", keyA());
+    storeKey("tabl3", keyA());
     appState().correctTableNo = 2;
     TFormCorrect *form = ensureFormCorrect(nullptr);
     form->FormShow();
@@ -436,7 +407,7 @@ void CorrectTest::editorFromTheBrowserRekeysOneTable()
 void CorrectTest::menuOpenerShowsOneInstance()
 {
     Workplace place;
-    store("tabl4a", keyA());
+    storeKey("tabl4a", keyA());
     QWidget mainWindow;
     QStringList seen;
     TFormCorrect *shown[2] = {nullptr, nullptr};
@@ -459,8 +430,8 @@ void CorrectTest::menuOpenerShowsOneInstance()
 void CorrectTest::keysOfAllTablesEditAllTables()
 {
     Workplace place;
-    store("tabl1", keyA());
-    store("tabl2", keyB());
+    storeKey("tabl1", keyA());
+    storeKey("tabl2", keyB());
     appState().correctTableNo = 0;
     TFormCorrect form;
     form.FormShow();

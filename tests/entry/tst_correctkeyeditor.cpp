@@ -2,6 +2,7 @@
 #include "app/state.h"
 #include "entry/formedittitle.h"
 #include "entry/keytables.h"
+#include "datarows.h"
 #include "workplace.h"
 
 #include <QApplication>
@@ -21,29 +22,6 @@ RecordKey keyB() { return {"36", "2", "1", "21", "2", "21", "2024"}; }
 const OldHeader kHeaderA{"Воронежская область", "Аннинский", "ООО \"Заря\"",
                          "Сельскохозяйственные организации", "Черно-пестрая", "Воронежский тип",
                          "2023"};
-
-QVariantList values(const RecordKey &k)
-{
-    return {k.kobl.toInt(), k.krn.toInt(), k.kh.toInt(), k.kkh.toInt(),
-            k.kpor.toInt(), k.ktip.toInt(), k.god.toInt()};
-}
-
-void store(const QString &table, const RecordKey &key)
-{
-    dataMdl().run(QStringLiteral("insert into ") + table
-                      + QStringLiteral(" (kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?)"),
-                  values(key));
-}
-
-int rowsOf(const QString &table, const RecordKey &key)
-{
-    return dataMdl()
-        .scalar(QStringLiteral("select count(*) from ") + table
-                    + QStringLiteral(" where kobl=? and krn=? and kh=? and kkh=? and kpor=? "
-                                     "and ktip=? and god=?"),
-                values(key))
-        .toInt();
-}
 
 QComboBox *combo(QWidget *w, const char *name) { return w->findChild<QComboBox *>(name); }
 
@@ -173,7 +151,7 @@ void KeyEditorTest::refusedChoices()
     QFETCH(QString, notice);
     Workplace place;
     for (const QString &table : allDataTables())
-        store(table, keyA());
+        storeKey(table, keyA());
     Editor e(allDataTables());
     combo(&e.form, qPrintable(comboName))->setCurrentText(typed);
     e.form.sbSaveClick();
@@ -185,8 +163,8 @@ void KeyEditorTest::refusedChoices()
 void KeyEditorTest::oneTableIsRekeyedWithoutAQuestion()
 {
     Workplace place;
-    store("tabl2", keyA());
-    store("tabl3", keyA());
+    storeKey("tabl2", keyA());
+    storeKey("tabl3", keyA());
     Editor e({"tabl2"});
     pick(combo(&e.form, "cbRajon"), "Бобровский");
     pick(combo(&e.form, "cbXoz"), "КФХ Петров");
@@ -208,9 +186,9 @@ void KeyEditorTest::oneTableIsRekeyedWithoutAQuestion()
 void KeyEditorTest::allTablesAreAskedForAndTold()
 {
     Workplace place;
-    store("tabl1", keyA());
-    store("tabl14", keyA());
-    store("tabl14", keyA());
+    storeKey("tabl1", keyA());
+    storeKey("tabl14", keyA());
+    storeKey("tabl14", keyA());
     Editor e(allDataTables());
     combo(&e.form, "cbYear")->setCurrentText("2021");
 
@@ -242,9 +220,9 @@ void KeyEditorTest::allTablesAreAskedForAndTold()
 void KeyEditorTest::stoppedByAStoredKeyChangesNothing()
 {
     Workplace place;
-    store("tabl1", keyA());
-    store("tabl3", keyA());
-    store("tabl3", keyB());
+    storeKey("tabl1", keyA());
+    storeKey("tabl3", keyA());
+    storeKey("tabl3", keyB());
     Editor e(allDataTables());
     pick(combo(&e.form, "cbRajon"), "Бобровский");
     pick(combo(&e.form, "cbXoz"), "ЗАО Колос");

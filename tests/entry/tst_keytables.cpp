@@ -3,6 +3,7 @@
 #include "app/state.h"
 #include "entry/keytables.h"
 #include "platform/errors.h"
+#include "datarows.h"
 #include "workplace.h"
 
 #include <QtTest>
@@ -13,36 +14,6 @@ namespace {
 
 RecordKey keyA() { return {"36", "1", "1", "11", "1", "11", "2025"}; }
 RecordKey keyB() { return {"36", "2", "1", "21", "2", "21", "2025"}; }
-
-QVariantList values(const RecordKey &k)
-{
-    return {k.kobl.toInt(), k.krn.toInt(), k.kh.toInt(), k.kkh.toInt(),
-            k.kpor.toInt(), k.ktip.toInt(), k.god.toInt()};
-}
-
-void store(const QString &table, const RecordKey &key)
-{
-    dataMdl().run(QStringLiteral("insert into ") + table
-                      + QStringLiteral(" (kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?)"),
-                  values(key));
-}
-
-void storeLine(const RecordKey &key, const QVariantList &six)
-{
-    dataMdl().run(QStringLiteral("insert into tabl14 (T141,T142,T143,T144,T145,T146,"
-                                 "kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                  six + values(key));
-}
-
-int rowsOf(const QString &table, const RecordKey &key)
-{
-    return dataMdl()
-        .scalar(QStringLiteral("select count(*) from ") + table
-                    + QStringLiteral(" where kobl=? and krn=? and kh=? and kkh=? and kpor=? "
-                                     "and ktip=? and god=?"),
-                values(key))
-        .toInt();
-}
 
 int allRows()
 {
@@ -92,9 +63,9 @@ void KeyTablesTest::deleteAllRemovesExactlyTheKey()
 {
     Workplace place;
     for (const QString &table : allDataTables())
-        store(table, keyB());
-    store("tabl1", keyA());
-    store("tabl9", keyA());
+        storeKey(table, keyB());
+    storeKey("tabl1", keyA());
+    storeKey("tabl9", keyA());
     for (int i = 0; i < 3; ++i)
         storeLine(keyA(), {"Вис Айдиал 933122", QString::number(100 + i), 5, 4, 1, 0});
 
@@ -120,7 +91,7 @@ void KeyTablesTest::deleteAllFailingHalfWayRemovesNothing()
 {
     Workplace place;
     for (const QString &table : allDataTables())
-        store(table, keyA());
+        storeKey(table, keyA());
     breakTable("tabl9");
     bool thrown = false;
     try {
@@ -152,11 +123,11 @@ void KeyTablesTest::deleteAllOfCurrentKeyAsksAndCounts()
     QFETCH(bool, closes);
     Workplace place;
     if (stored) {
-        store("tabl1", keyA());
+        storeKey("tabl1", keyA());
         for (int i = 0; i < 3; ++i)
             storeLine(keyA(), {"Редад 6501", QString::number(i), 1, 1, 0, 0});
     }
-    store("tabl1", keyB());
+    storeKey("tabl1", keyB());
     AppState &s = appState();
     s.key = keyA();
     s.curOblName = "Воронежская область";
@@ -212,10 +183,10 @@ void KeyTablesTest::unknownTableIsRefused()
 void KeyTablesTest::rekeyMovesEveryStoredTableOfTheKey()
 {
     Workplace place;
-    store("tabl1", keyA());
+    storeKey("tabl1", keyA());
     storeLine(keyA(), {"Редад 6501", "1", 1, 1, 0, 0});
     storeLine(keyA(), {"Редад 6501", "2", 1, 1, 0, 0});
-    store("tabl2", keyB());
+    storeKey("tabl2", keyB());
     RecordKey target = keyA();
     target.god = "2021";
 
@@ -238,9 +209,9 @@ void KeyTablesTest::rekeyMovesEveryStoredTableOfTheKey()
 void KeyTablesTest::rekeyOntoAStoredKeyChangesNothing()
 {
     Workplace place;
-    store("tabl1", keyA());
-    store("tabl3", keyA());
-    store("tabl3", keyB());
+    storeKey("tabl1", keyA());
+    storeKey("tabl3", keyA());
+    storeKey("tabl3", keyB());
     storeLine(keyA(), {"Редад 6501", "1", 1, 1, 0, 0});
 
     const RekeyReport report = rekeyTables(allDataTables(), keyA(), keyB());
@@ -258,8 +229,8 @@ void KeyTablesTest::rekeyOntoAStoredKeyChangesNothing()
 void KeyTablesTest::rekeyFailingHalfWayChangesNothing()
 {
     Workplace place;
-    store("tabl1", keyA());
-    store("tabl12", keyA());
+    storeKey("tabl1", keyA());
+    storeKey("tabl12", keyA());
     breakTable("tabl12");
     QVERIFY_THROWS_EXCEPTION(Error, rekeyTables(allDataTables(), keyA(), keyB()));
     QCOMPARE(rowsOf("tabl1", keyA()), 1);

@@ -36,6 +36,36 @@ void storeRow(const QString &dataTable, const RecordKey &key, const QMap<QString
                   bound);
 }
 
+QVariantList keyBindings(const RecordKey &k)
+{
+    return {k.kobl.toInt(), k.krn.toInt(), k.kh.toInt(), k.kkh.toInt(),
+            k.kpor.toInt(), k.ktip.toInt(), k.god.toInt()};
+}
+
+void storeKey(const QString &dataTable, const RecordKey &key)
+{
+    dataMdl().run(QStringLiteral("insert into ") + dataTable
+                      + QStringLiteral(" (kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?)"),
+                  keyBindings(key));
+}
+
+void storeLine(const RecordKey &key, const QVariantList &six)
+{
+    dataMdl().run(QStringLiteral("insert into tabl14 (T141,T142,T143,T144,T145,T146,"
+                                 "kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                  six + keyBindings(key));
+}
+
+int rowsOf(const QString &dataTable, const RecordKey &key)
+{
+    return dataMdl()
+        .scalar(QStringLiteral("select count(*) from ") + dataTable
+                    + QStringLiteral(" where kobl=? and krn=? and kh=? and kkh=? and kpor=? "
+                                     "and ktip=? and god=?"),
+                keyBindings(key))
+        .toInt();
+}
+
 RecordKey demoKey(int district, int farm, int category, int breed, int type)
 {
     return RecordKey{QString::number(demo::kRegion), QString::number(district), QString::number(farm),
