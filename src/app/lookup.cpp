@@ -26,6 +26,11 @@ bool sameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+std::optional<int> regionCode(const QString &name)
+{
+    return firstMatch(QStringLiteral("select kod, im from spobl order by rowid"), {}, name);
+}
+
 std::optional<int> districtCode(int region, const QString &name)
 {
     return firstMatch(QStringLiteral("select kodraj, im from kodra where kodr=? order by rowid"),

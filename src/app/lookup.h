@@ -10,6 +10,7 @@ namespace stadex {
 // included); the first row found wins.
 bool sameName(const QString &a, const QString &b);
 
+std::optional<int> regionCode(const QString &name);
 std::optional<int> districtCode(int region, const QString &name);
 std::optional<int> farmCode(int region, int district, const QString &name);
 std::optional<int> categoryCode(const QString &name);

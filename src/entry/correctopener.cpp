@@ -1,8 +1,24 @@
 #include "app/windows.h"
 
+#include "entry/formcorrect.h"
+#include "platform/guard.h"
+
 namespace stadex {
 
-void openCorrectionBrowser(QWidget *) { notAvailableYet("Корректировка"); }
-void refreshCorrectionBrowser() {}
+void openCorrectionBrowser(QWidget *parent)
+{
+    TFormCorrect *form = ensureFormCorrect(parent);
+    if (!guarded([form] { form->FormShow(); }))
+        return;
+    form->exec();
+}
+
+void refreshCorrectionBrowser()
+{
+    // A hidden browser reloads anyway when it is shown next.
+    TFormCorrect *form = formCorrect();
+    if (form && form->isVisible())
+        guarded([form] { form->ShowCorrectGrid(); });
+}
 
 } // namespace stadex

@@ -1,12 +1,139 @@
+#include "app/state.h"
 #include "app/windows.h"
+#include "maintenance/exchange.h"
+#include "maintenance/upkeep.h"
+#include "platform/guard.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QWidget>
 
 namespace stadex {
 
-void receiveData(QWidget *, QPlainTextEdit *) { notAvailableYet("Принять данные"); }
-void sendData(QWidget *, QPlainTextEdit *) { notAvailableYet("Отправить данные"); }
-void archiveDatabase(QWidget *) { notAvailableYet("Создать архив БД"); }
-void restoreDatabase(QWidget *) { notAvailableYet("Восстановить БД из архива"); }
-void compactDatabase(QWidget *) { notAvailableYet("Сжать БД"); }
-void clearDatabase(QWidget *) { notAvailableYet("Очистить БД"); }
+namespace {
+LogSink memoSink(QPlainTextEdit *log)
+{
+    return [log](const QString &line) {
+        if (log) {
+            log->appendPlainText(line);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+    };
+}
+
+QPlainTextEdit *mainMemo(QWidget *parent)
+{
+    return parent ? parent->window()->findChild<QPlainTextEdit *>(QStringLiteral("MemoInform")) : nullptr;
+}
+
+QString archDir() { return appState().exeDir + QStringLiteral("arch"); }
+} // namespace
+
+void receiveData(QWidget *, QPlainTextEdit *log)
+{
+    guarded([log] {
+        WaitCursor wait;
+        if (!readSettings()) {
+            dialogs().information(QString::fromUtf8(kFirstSettingsNotice));
+            return;
+        }
+        if (log)
+            log->clear();
+        receiveFiles(appState().exeDir, memoSink(log));
+    });
+}
+
+void sendData(QWidget *, QPlainTextEdit *log)
+{
+    guarded([log] {
+        WaitCursor wait;
+        if (!readSettings()) {
+            dialogs().information(QString::fromUtf8(kFirstSettingsNotice));
+            return;
+        }
+        if (log)
+            log->clear();
+        sendRegion(appState().exeDir, clock().now(), memoSink(log));
+    });
+}
+
+void archiveDatabase(QWidget *)
+{
+    guarded([] {
+        QString copy;
+        try {
+            copy = archiveCopy(workingDatabasePath(), archDir(), clock().now());
+        } catch (const Error &) {
+            dialogs().information(QString::fromUtf8(upkeeptext::archiveFailed));
+            return;
+        }
+        dialogs().information(upkeeptext::archiveDone(copy));
+    });
+}
+
+void restoreDatabase(QWidget *)
+{
+    guarded([] {
+        const QString file = dialogs().openFile(QStringLiteral("Восстановить БД из архива"), archDir(),
+                                                QStringLiteral("Файл базы данных (*.db)"));
+        if (file.isEmpty())
+            return;
+        if (!dialogs().confirmYesNo(QStringLiteral("Подтверждение"), upkeeptext::restoreQuestion(file)))
+            return;
+        switch (restoreCopy(file, workingDatabasePath())) {
+        case RestoreOutcome::Restored:
+            dialogs().information(QString::fromUtf8(upkeeptext::restoreDone));
+            break;
+        case RestoreOutcome::NotStadex:
+            dialogs().information(upkeeptext::notStadex(file));
+            break;
+        case RestoreOutcome::Failed:
+            dialogs().information(QString::fromUtf8(upkeeptext::restoreFailed));
+            break;
+        }
+    });
+}
+
+void compactDatabase(QWidget *)
+{
+    guarded([] {
+        const QString database = workingDatabasePath();
+        CompactResult result;
+        {
+            WaitCursor wait;
+            result = compactFile(database, archDir(), clock().now());
+        }
+        switch (result.outcome) {
+        case CompactOutcome::NotFound:
+            dialogs().message(upkeeptext::databaseNotFound(database));
+            break;
+        case CompactOutcome::EngineFailed:
+            dialogs().information(QString::fromUtf8(upkeeptext::engineFailed));
+            break;
+        case CompactOutcome::ArchiveFailed:
+        case CompactOutcome::ReplaceFailed:
+            dialogs().message(QString::fromUtf8(upkeeptext::compactFailed));
+            break;
+        case CompactOutcome::Compacted:
+            dialogs().message(upkeeptext::movedToArchive(result.archiveName));
+            dialogs().message(upkeeptext::compacted(QFileInfo(database).fileName()));
+            break;
+        }
+    });
+}
+
+void clearDatabase(QWidget *parent)
+{
+    guarded([parent] {
+        if (!dialogs().confirmYesNo(QStringLiteral("Подтверждение"),
+                                    QString::fromUtf8(upkeeptext::clearQuestion)))
+            return;
+        const QStringList lines = clearDataTables();
+        if (QPlainTextEdit *memo = mainMemo(parent))
+            for (const QString &line : lines)
+                memo->appendPlainText(line);
+    });
+}
 
 } // namespace stadex

@@ -1,7 +1,13 @@
 #include "app/windows.h"
 
+#include "platform/guard.h"
+#include "refbooks/sprav.h"
+
 namespace stadex {
 
-void openReferenceBook(QWidget *, int) { notAvailableYet("Справочники"); }
+void openReferenceBook(QWidget *parent, int book)
+{
+    guarded([&] { TFormSprav::openBook(parent, book); });
+}
 
 } // namespace stadex

@@ -1,7 +1,19 @@
 #include "app/windows.h"
+#include "refbooks/statusreport.h"
+
+#include <QApplication>
+#include <QPointer>
 
 namespace stadex {
 
-void openStatusReport(QWidget *) { notAvailableYet("Справка о состоянии БД"); }
+void openStatusReport(QWidget *parent)
+{
+    // Created on first use and kept until the program ends.
+    static QPointer<TFormSprSost> form;
+    if (!form)
+        form = new TFormSprSost(parent);
+    form->prepareShowing();
+    form->exec();
+}
 
 } // namespace stadex

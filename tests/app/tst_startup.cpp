@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QtTest>
+#include <unistd.h>
 
 using namespace stadex;
 
@@ -118,17 +119,28 @@ void StartupTest::damagedOrMissingDatabaseIsReported()
 
 void StartupTest::readOnlyFolderIsReported()
 {
-    if (geteuid() == 0)
-        QSKIP("root writes into read-only folders");
     Workplace place(Workplace::Seed::None);
-    QFile::setPermissions(place.home(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    // Root writes into read-only folders; a folder below a plain file cannot
+    // be written by anyone.
+    const bool root = geteuid() == 0;
+    QString home = place.home();
+    if (root) {
+        QFile blocker(place.path("blocker"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        home = place.path("blocker/home/");
+    } else {
+        QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    appState().exeDir = home;
     TFormMain window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QFile::setPermissions(place.home(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!root)
+        QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(place.dialogs.shown().size(), 1);
     QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
     QVERIFY(place.dialogs.lastText().contains("stadex.ini"));
+    QVERIFY(!dataMdl().isOpen());
 }
 
 void StartupTest::onlyTheFirstLineOfTheIniCounts()

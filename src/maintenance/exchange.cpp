@@ -1,0 +1,275 @@
+#include "maintenance/exchange.h"
+
+#include "app/datamodule.h"
+#include "app/state.h"
+#include "platform/errors.h"
+#include "tables/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace stadex {
+
+const char kFirstSettingsNotice[] =
+    "Выбирайте пункт меню НАСТРОЙКА и сделайте первоначальную настройку.";
+
+namespace {
+const QString kAttached = QStringLiteral("exchange");
+
+QString quoted(const QString &identifier)
+{
+    return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+// Columns of a table in the given schema ("main" or the attached file), in
+// table order; empty when the table is not there.
+QStringList columnsOf(const QString &table, const QString &schema)
+{
+    QStringList columns;
+    QSqlQuery query = dataMdl().run(
+        QStringLiteral("select name from pragma_table_info(?, ?) order by cid"), {table, schema});
+    while (query.next())
+        columns.append(query.value(0).toString());
+    return columns;
+}
+
+QString columnList(const QStringList &columns)
+{
+    QStringList parts;
+    for (const QString &column : columns)
+        parts.append(quoted(column));
+    return parts.join(u',');
+}
+
+QString sqliteUri(const QString &path, const char *mode)
+{
+    return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+           + QStringLiteral("?mode=") + QString::fromLatin1(mode);
+}
+
+// Attaches a file under the exchange name for the life of the object. The
+// statements run on it must be finished before the object goes.
+class Attachment {
+public:
+    Attachment(const QString &path, const char *mode)
+    {
+        dataMdl().run(QStringLiteral("attach database ? as exchange"), {sqliteUri(path, mode)});
+    }
+    ~Attachment()
+    {
+        try {
+            dataMdl().run(QStringLiteral("detach database exchange"));
+        } catch (const Error &) {
+            // The connection is closed or already detached; nothing to undo.
+        }
+    }
+    Attachment(const Attachment &) = delete;
+    Attachment &operator=(const Attachment &) = delete;
+};
+
+QStringList dataTableNames()
+{
+    QStringList names;
+    for (const ReportTable &table : reportTables())
+        names.append(table.dataTable);
+    return names;
+}
+
+// Copies the selected rows of one table into the attached outgoing file;
+// the number of rows copied.
+int SendTable(const QString &table, const QString &condition, const QVariantList &values)
+{
+    const QString columns = columnList(columnsOf(table, QStringLiteral("main")));
+    QSqlQuery query = dataMdl().run(
+        QStringLiteral("insert into exchange.%1 (%2) select %2 from main.%1 where %3")
+            .arg(quoted(table), columns, condition),
+        values);
+    return query.numRowsAffected();
+}
+
+// Replaces one reference book by the attached incoming file's; districts and
+// farms only of the region. The number of rows taken.
+int ReceiveTable(const QString &book, int region)
+{
+    const bool byRegion = book == QStringLiteral("kodra") || book == QStringLiteral("kodxoz");
+    const QString columns = columnList(columnsOf(book, QStringLiteral("main")));
+    dataMdl().run(QStringLiteral("delete from main.%1").arg(quoted(book)));
+    QSqlQuery query = dataMdl().run(
+        QStringLiteral("insert into main.%1 (%2) select %2 from exchange.%1%3")
+            .arg(quoted(book), columns, byRegion ? QStringLiteral(" where kodr=?") : QString()),
+        byRegion ? QVariantList{region} : QVariantList{});
+    return query.numRowsAffected();
+}
+
+// Why an incoming file cannot replace the books; empty when it can.
+QString refusalOf()
+{
+    for (const QString &book : receivedBooks()) {
+        const QStringList wanted = columnsOf(book, QStringLiteral("main"));
+        const QStringList present = columnsOf(book, kAttached);
+        if (present.isEmpty())
+            return QStringLiteral("в файле нет таблицы %1").arg(book);
+        for (const QString &column : wanted)
+            if (!present.contains(column, Qt::CaseInsensitive))
+                return QStringLiteral("в таблице %1 нет столбца %2").arg(book, column);
+    }
+    return {};
+}
+} // namespace
+
+std::optional<Settings> readSettings()
+{
+    QSqlQuery query = dataMdl().run(QStringLiteral("select cobl, god from k1obl"));
+    if (!query.next())
+        return std::nullopt;
+    bool regionOk = false;
+    bool yearOk = false;
+    Settings settings;
+    settings.region = query.value(0).toString().trimmed().toInt(&regionOk);
+    settings.year = query.value(1).toString().trimmed().toInt(&yearOk);
+    if (!regionOk || !yearOk)
+        return std::nullopt;
+    return settings;
+}
+
+const QStringList &receivedBooks()
+{
+    static const QStringList books{"spobl", "kodra", "kodxoz", "sppor", "sklin",
+                                   "kodup", "kodst", "kodkx", "kodkb", "kokr"};
+    return books;
+}
+
+QString CreateNameForOutFile(int region, const QDateTime &time)
+{
+    return QString::number(region) + QStringLiteral("stadex")
+           + time.toString(QStringLiteral("ddMMyyHHmm")) + QStringLiteral(".db");
+}
+
+SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSink &log)
+{
+    const std::optional<Settings> settings = readSettings();
+    if (!settings)
+        throw Error(QString::fromUtf8(kFirstSettingsNotice));
+
+    const QString outDir = exeDir + QStringLiteral("out");
+    if (!QDir().mkpath(outDir))
+        throw Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(outDir)));
+    const QString blankName = QStringLiteral("stadexblank.db");
+    const QString blank = exeDir + blankName;
+    if (!QFileInfo::exists(blank))
+        TDataMdl::createDatabase(blank);
+    const QString outFile = outDir + u'/' + CreateNameForOutFile(settings->region, time);
+    QFile::remove(outFile);
+    if (!QFile::copy(blank, outFile))
+        throw Error(QStringLiteral("Не удалось скопировать шаблон ") + blankName);
+
+    AppState &state = appState();
+    state.key.kobl = QString::number(settings->region);
+    state.key.god = QString::number(settings->year);
+    const QString regionName =
+        dataMdl().scalar(QStringLiteral("select im from spobl where kod=?"), {settings->region}).toString();
+
+    log(QStringLiteral("Формируется информация для передачи в ЦЕНТР для ") + regionName
+        + QStringLiteral(" за ") + state.key.god + QStringLiteral(" г."));
+    log(QStringLiteral("Если нужна информация за другой год или от др. Региона - необходимо"));
+    log(QStringLiteral("выбрать нужный год/Регион в пункте меню Настройка\\Выбор года."));
+
+    struct Selection {
+        QString table;
+        QString condition;
+        QVariantList values;
+    };
+    QList<Selection> selections{
+        {QStringLiteral("kodra"), QStringLiteral("kodr=?"), {settings->region}},
+        {QStringLiteral("kodxoz"), QStringLiteral("kodr=?"), {settings->region}}};
+    for (const QString &table : dataTableNames())
+        selections.append({table, QStringLiteral("god=? and kobl=?"), {settings->year, settings->region}});
+
+    SendResult result;
+    QStringList lines;
+    try {
+        Attachment attachment(outFile, "rw");
+        {
+            Transaction transaction(dataMdl().database());
+            for (const Selection &selection : selections) {
+                const int count = SendTable(selection.table, selection.condition, selection.values);
+                if (count > 0) {
+                    result.sentSomething = true;
+                    lines.append(QStringLiteral("В таблицу %1 добавлено %2 записей.").arg(selection.table).arg(count));
+                } else {
+                    lines.append(QStringLiteral("В таблицу %1 ничего не добавлено.").arg(selection.table));
+                }
+            }
+            transaction.commit();
+        }
+    } catch (...) {
+        QFile::remove(outFile);
+        throw;
+    }
+    for (const QString &line : lines)
+        log(line);
+
+    if (result.sentSomething) {
+        result.file = outFile;
+        log(QStringLiteral("Не забудьте отправить файл ") + QDir::toNativeSeparators(outFile)
+            + QStringLiteral("."));
+    } else {
+        QFile::remove(outFile);
+        log(QStringLiteral("Все таблицы пустые. Нечего отправлять."));
+    }
+    return result;
+}
+
+void receiveFiles(const QString &exeDir, const LogSink &log)
+{
+    const std::optional<Settings> settings = readSettings();
+    if (!settings)
+        throw Error(QString::fromUtf8(kFirstSettingsNotice));
+
+    const QString inDir = exeDir + QStringLiteral("in");
+    QDir().mkpath(inDir + QStringLiteral("/arch"));
+    log(QStringLiteral("Прием информации. Подождите! Процесс может занять некоторое время."));
+
+    const QStringList files = QDir(inDir).entryList({QStringLiteral("*.db")},
+                                                    QDir::Files | QDir::Hidden | QDir::System,
+                                                    QDir::Name);
+    for (const QString &name : files) {
+        log(QStringLiteral("Обрабатываем файл ") + name + QStringLiteral("."));
+        QStringList lines;
+        QString refusal;
+        try {
+            Attachment attachment(inDir + u'/' + name, "ro");
+            try {
+                refusal = refusalOf();
+            } catch (const Error &e) {
+                refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());
+            }
+            if (refusal.isEmpty()) {
+                Transaction transaction(dataMdl().database());
+                for (const QString &book : receivedBooks()) {
+                    const int count = ReceiveTable(book, settings->region);
+                    if (count > 0)
+                        lines.append(QStringLiteral("В таблицу %1 добавлено/изменено %2 записей.")
+                                         .arg(book).arg(count));
+                    else
+                        lines.append(QStringLiteral("В таблицу %1 ничего не добавлено.").arg(book));
+                }
+                transaction.commit();
+            }
+        } catch (const Error &e) {
+            refusal = e.message();
+        }
+        if (refusal.isEmpty()) {
+            for (const QString &line : lines)
+                log(line);
+        } else {
+            log(QStringLiteral("Файл %1 не принят, данные не изменены: %2.").arg(name, refusal));
+        }
+    }
+    log(QStringLiteral("Прием закончен! Не забудьте сжать базу!"));
+}
+
+} // namespace stadex

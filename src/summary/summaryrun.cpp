@@ -1,0 +1,211 @@
+#include "summary/summaryrun.h"
+
+#include "app/datamodule.h"
+#include "app/lookup.h"
+#include "app/state.h"
+#include "platform/errors.h"
+#include "summary/summarytables.h"
+#include "tables/linkcheckall.h"
+#include "workbook/templatefile.h"
+
+#include <QDir>
+#include <QSqlQuery>
+
+namespace stadex {
+
+namespace {
+
+struct Resolved {
+    SummaryChoice choice;
+    QString failure; // a log line when the choice cannot be resolved
+};
+
+Resolved resolve(const SummaryRequest &request)
+{
+    Resolved r;
+    r.choice.regionName = request.regionName;
+    r.choice.districtName = request.districtName;
+    bool yearOk = false;
+    r.choice.year = request.year.trimmed().toInt(&yearOk);
+    const auto region = regionCode(request.regionName);
+    if (!region) {
+        r.failure = QStringLiteral("Не найден код для: ") + request.regionName;
+        return r;
+    }
+    r.choice.region = *region;
+    if (!yearOk) {
+        r.failure = QStringLiteral("Неверный год: ") + request.year;
+        return r;
+    }
+    if (!request.districtName.isEmpty()) {
+        const auto district = districtCode(*region, request.districtName);
+        if (!district) {
+            r.failure = QStringLiteral("Не найден код для: ") + request.districtName;
+            return r;
+        }
+        r.choice.district = *district;
+    }
+    return r;
+}
+
+void setSelection(const SummaryRequest &request, const SummaryChoice &choice)
+{
+    AppState &state = appState();
+    state.curOblName = request.regionName;
+    state.districtPick = request.districtName;
+    state.key.god = request.year;
+    state.key.kobl = QString::number(choice.region);
+    state.key.krn = choice.district ? QString::number(*choice.district) : QStringLiteral("0");
+}
+
+struct KeyRow {
+    RecordKey key;
+    QString district, farm, category, breed, type;
+};
+
+QList<KeyRow> storedKeys(const SummaryChoice &choice)
+{
+    QString sql = QStringLiteral(
+        "SELECT kodra.im AS rajim, kodxoz.im AS xozim, kodkx.imy AS katim, sppor.im AS porim, "
+        "sppor_1.im AS typim, tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip "
+        "FROM tabl1 "
+        "INNER JOIN spobl ON tabl1.kobl = spobl.kod "
+        "INNER JOIN kodra ON tabl1.krn = kodra.kodraj AND tabl1.kobl = kodra.kodr "
+        "INNER JOIN kodxoz ON tabl1.krn = kodxoz.kodraj AND tabl1.kobl = kodxoz.kodr AND tabl1.kh = kodxoz.kodx "
+        "INNER JOIN kodkx ON tabl1.kkh = kodkx.kkx "
+        "INNER JOIN sppor ON tabl1.kpor = sppor.kod "
+        "INNER JOIN sppor AS sppor_1 ON tabl1.ktip = sppor_1.kod "
+        "WHERE tabl1.kobl=? AND tabl1.god=?");
+    QVariantList values{choice.region, choice.year};
+    if (choice.district) {
+        sql += QStringLiteral(" AND tabl1.krn=?");
+        values.append(*choice.district);
+    }
+    sql += QStringLiteral(" ORDER BY tabl1.god, spobl.im, kodra.im, kodxoz.im, kodkx.imy, sppor.im, "
+                          "tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip");
+    QList<KeyRow> rows;
+    QSqlQuery query = dataMdl().run(sql, values);
+    while (query.next()) {
+        KeyRow row;
+        row.district = query.value(0).toString();
+        row.farm = query.value(1).toString();
+        row.category = query.value(2).toString();
+        row.breed = query.value(3).toString();
+        row.type = query.value(4).toString();
+        row.key.kobl = QString::number(choice.region);
+        row.key.krn = query.value(5).toString();
+        row.key.kh = query.value(6).toString();
+        row.key.kkh = query.value(7).toString();
+        row.key.kpor = query.value(8).toString();
+        row.key.ktip = query.value(9).toString();
+        row.key.god = QString::number(choice.year);
+        rows.append(row);
+    }
+    return rows;
+}
+
+QString noData(const SummaryRequest &request)
+{
+    return QStringLiteral("Для ") + request.regionName + u' ' + request.districtName
+           + QStringLiteral("  НЕТ ДАННЫХ.");
+}
+
+} // namespace
+
+SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
+                          const SummaryWorkbookOpener &open)
+{
+    SummaryOutcome outcome;
+    QStringList &log = outcome.log;
+    AppState &state = appState();
+    state.curOblName = request.regionName;
+    state.districtPick = request.districtName;
+    state.key.god = request.year;
+
+    if (request.regionName.trimmed().isEmpty() || request.year.trimmed().isEmpty()) {
+        log.append(QStringLiteral("Нужно обязательно выбрать Регион и год."));
+        return outcome;
+    }
+    const Resolved resolved = resolve(request);
+    if (!resolved.failure.isEmpty()) {
+        log.append(resolved.failure);
+        return outcome;
+    }
+    const SummaryChoice &choice = resolved.choice;
+    setSelection(request, choice);
+
+    log.append(QStringLiteral("Проверка на межтабличные увязки. Подождите..."));
+    const QList<KeyRow> keys = storedKeys(choice);
+    if (keys.isEmpty()) {
+        log.append(noData(request));
+        return outcome;
+    }
+
+    bool allPassed = true;
+    for (const KeyRow &row : keys) {
+        state.key = row.key;
+        state.districtPick = row.district;
+        state.curXozName = row.farm;
+        state.curKatXozName = row.category;
+        state.curPorName = row.breed;
+        state.curTypName = row.type;
+        const AllLinksResult result = LinkCheckAllTables(row.key);
+        log += result.lines;
+        if (!result.passed) {
+            log.append(request.regionName + QStringLiteral("  ") + row.district + QStringLiteral("  ")
+                       + row.farm + QStringLiteral("  ") + row.category + QStringLiteral("  ")
+                       + row.breed + u' ' + row.type);
+            log.append(QStringLiteral("Проверка на межтабличные увязки НЕ ПРОШЛА!"));
+            allPassed = false;
+        }
+    }
+    setSelection(request, choice);
+    if (!allPassed) {
+        log.append(QStringLiteral("Необходимо исправить межтабличные увязки, а только затем запускать Счет!"));
+        return outcome;
+    }
+    log.append(QStringLiteral("Проверка на межтабличные увязки В ЦЕЛОМ  прошла успешно!"));
+
+    // A fresh copy of the template; without it nothing is written.
+    const QString copyPath = state.docDir + QStringLiteral("/stadmo_schet.xlsx");
+    try {
+        copyTemplate(templateName, copyPath);
+    } catch (const Error &e) {
+        log.append(e.message());
+        return outcome;
+    }
+
+    std::unique_ptr<SummaryWorkbook> workbook;
+    try {
+        workbook = open(copyPath);
+    } catch (const Error &e) {
+        log.append(QStringLiteral("Ошибка при подсчете таблицы %1: %2")
+                       .arg(summaryTables().first().label, e.message()));
+        return outcome;
+    }
+
+    int written = 0;
+    bool failed = false;
+    for (const SummaryTableDef &table : summaryTables()) {
+        try {
+            const int count = SummaryEngine(table, choice, workbook->sheet(table.sheet)).run();
+            workbook->save();
+            log += SummaryEngine::logLines(table, count);
+            written += count;
+        } catch (const Error &e) {
+            log.append(QStringLiteral("Ошибка при подсчете таблицы %1: %2").arg(table.label, e.message()));
+            failed = true;
+        }
+    }
+    if (written > 0) {
+        outcome.written = true;
+        outcome.workbookPath = copyPath;
+        log.append(QStringLiteral("Для ") + request.regionName + u' ' + request.districtName
+                   + QStringLiteral("  данные сохранены в файл ") + QDir::toNativeSeparators(copyPath));
+    } else if (!failed) {
+        log.append(noData(request));
+    }
+    return outcome;
+}
+
+} // namespace stadex

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/state.h"
+
+#include <QStringList>
+#include <optional>
+
+namespace stadex {
+
+struct AllLinksResult {
+    bool passed = true;  // none of the nineteen links is broken
+    QStringList lines;   // lines to append to the memo (never clears it)
+};
+
+// The final cross-table check of one record key. With the entry window
+// open, pass the value its cell meTM15a64 shows (table 15a's total is then
+// taken from there) and set entryWindowOpen: the closing lines and the list
+// of unfilled tables are added only then.
+AllLinksResult LinkCheckAllTables(const RecordKey &key, bool entryWindowOpen = false,
+                                  std::optional<qint32> table15aTotalOnForm = std::nullopt);
+
+} // namespace stadex

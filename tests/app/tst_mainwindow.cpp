@@ -1,0 +1,297 @@
+#include "app/aboutbox.h"
+#include "app/datamodule.h"
+#include "app/formoption.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "app/state.h"
+#include "modalcloser.h"
+#include "seconddb.h"
+#include "workplace.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace stadex;
+
+namespace {
+QStringList captions(const QList<QAction *> &actions)
+{
+    QStringList result;
+    for (const QAction *action : actions)
+        if (!action->isSeparator())
+            result.append(action->text());
+    return result;
+}
+
+QStringList names(const QList<QAction *> &actions)
+{
+    QStringList result;
+    for (const QAction *action : actions)
+        if (!action->isSeparator())
+            result.append(action->objectName());
+    return result;
+}
+
+QList<QAction *> itemsOf(TFormMain &window, const char *menu)
+{
+    auto *found = window.findChild<QMenu *>(QString::fromLatin1(menu));
+    return found ? found->actions() : QList<QAction *>();
+}
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuBarInOrder();
+    void subMenusInOrder();
+    void noItemHasAShortcut();
+    void toolBarButtonsAndHints();
+    void menuItemAndButtonRunTheSameCommand_data();
+    void menuItemAndButtonRunTheSameCommand();
+    void correctionItemsSetTheTable_data();
+    void correctionItemsSetTheTable();
+    void correctionItemTwiceKeepsTheLatestTable();
+    void helpOpensTheGuideThroughTheLauncher();
+    void missingHelpFileIsReported();
+    void aboutBoxIsOneInstance();
+    void settingsShowTheCurrentPath();
+    void exitClosesWithoutAsking();
+};
+
+void MainWindowTest::menuBarInOrder()
+{
+    Workplace place;
+    TFormMain window;
+    const QList<QAction *> top = window.menuBar()->actions();
+    QCOMPARE(captions(top),
+             (QStringList{"Ввод и корректировка", "Счет", "Информация", "Справочники", "Настройка",
+                          "Системные работы", "Справка", "О программе", "Выход"}));
+    QCOMPARE(names(top), (QStringList{"N1", "N2", "N14", "N4", "N18", "N16", "N29", "N30", "N17"}));
+}
+
+void MainWindowTest::subMenusInOrder()
+{
+    Workplace place;
+    TFormMain window;
+    QCOMPARE(captions(itemsOf(window, "N1")), (QStringList{"Ввод", "Корректировка"}));
+    QCOMPARE(names(itemsOf(window, "N1")), (QStringList{"N19", "N20"}));
+    QCOMPARE(captions(itemsOf(window, "N2")), QStringList{"Счет по области, району"});
+    QCOMPARE(names(itemsOf(window, "N2")), QStringList{"N3"});
+    QCOMPARE(captions(itemsOf(window, "N14")), (QStringList{"Принять данные", "Отправить данные"}));
+    QCOMPARE(names(itemsOf(window, "N14")), (QStringList{"N15", "N21"}));
+    QCOMPARE(captions(itemsOf(window, "N4")),
+             (QStringList{"Регионы", "Районы", "Хозяйства", "Категории хозяйств", "Породы КРС", "Линии КРС",
+                          "Улучшающие породы", "Страны (место рождения быка)", "Категории быков"}));
+    QCOMPARE(names(itemsOf(window, "N4")),
+             (QStringList{"N5", "N6", "N7", "N8", "N9", "N10", "N11", "N12", "N13"}));
+    QCOMPARE(captions(itemsOf(window, "N16")),
+             (QStringList{"Справка о состоянии БД", "Создать архив БД", "Восстановить БД из архива ",
+                          "Сжать БД", "Очистить БД"}));
+    QCOMPARE(names(itemsOf(window, "N16")), (QStringList{"N23", "N24", "N25", "N26", "N27"}));
+
+    const QList<QAction *> correction = itemsOf(window, "N20");
+    QCOMPARE(names(correction),
+             (QStringList{"N28", "N110", "N22", "N32", "N42", "N52", "N62", "N92", "N61", "N71", "N81",
+                          "N91", "N101", "N111", "N121", "N131", "N141", "N151", "N152"}));
+    QCOMPARE(correction.first()->text(), QString("Корректировка заголовка всех таблиц"));
+    QCOMPARE(correction.at(5)->text(), QString("Таблица 4a"));   // Latin a
+    QCOMPARE(correction.last()->text(), QString("Таблица 15\u0430")); // Cyrillic а
+}
+
+void MainWindowTest::noItemHasAShortcut()
+{
+    Workplace place;
+    TFormMain window;
+    for (const QAction *action : window.findChildren<QAction *>())
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->objectName()));
+    for (const QAction *action : window.menuBar()->actions())
+        QVERIFY2(!action->text().contains(u'&'), qPrintable(action->text()));
+}
+
+void MainWindowTest::toolBarButtonsAndHints()
+{
+    Workplace place;
+    TFormMain window;
+    const QList<std::pair<const char *, const char *>> buttons{
+        {"SpeedButton1", "Action1"}, {"SpeedButton2", "Action13"}, {"SpeedButton3", "Action12"},
+        {"SpeedButton4", "Action20"}, {"SpeedButton5", "Action14"}, {"SpeedButton6", "Action15"},
+        {"SpeedButton7", "Action16"}, {"SpeedButton8", "Action17"}};
+    const QStringList hints{"Ввод", "Принять данные", "Отправить данные", "Настройка",
+                            "Справка о состоянии БД", "Создать архив БД", "Восстановить БД из архива ",
+                            "Сжать БД"};
+    for (int i = 0; i < buttons.size(); ++i) {
+        auto *button = window.findChild<QToolButton *>(QString::fromLatin1(buttons[i].first));
+        QVERIFY2(button, buttons[i].first);
+        QCOMPARE(button->toolTip(), hints[i]);
+        QCOMPARE(button->defaultAction()->objectName(), QString::fromLatin1(buttons[i].second));
+    }
+    auto *choose = window.findChild<QWidget *>("btnChoose");
+    QVERIFY(choose);
+    QVERIFY(!choose->isEnabled());
+    QCOMPARE(window.windowTitle(), QString("Stadex"));
+    for (const char *name : {"Label1", "lblRegion", "lblYear", "cbRajon", "cbXoz", "cbKatXoz", "cbKodPor",
+                             "cbTyp", "MemoInform", "StatusBar1", "ToolBar1"})
+        QVERIFY2(window.findChild<QWidget *>(QString::fromLatin1(name)), name);
+}
+
+void MainWindowTest::menuItemAndButtonRunTheSameCommand_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("menu item") << "N19";
+    QTest::newRow("toolbar button") << "SpeedButton1";
+    QTest::newRow("action") << "Action1";
+}
+
+void MainWindowTest::menuItemAndButtonRunTheSameCommand()
+{
+    QFETCH(QString, control);
+    Workplace place;
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (auto *button = window.findChild<QToolButton *>(control))
+        button->click();
+    else
+        window.findChild<QAction *>(control)->trigger();
+    QCOMPARE(window.findChild<QLabel *>("lblRegion")->text(), QString("Воронежская область"));
+    QVERIFY(window.findChild<QWidget *>("btnChoose")->isEnabled());
+}
+
+void MainWindowTest::correctionItemsSetTheTable_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("tableNo");
+    QTest::newRow("headers") << "N28" << "Корректировка заголовка всех таблиц." << 0;
+    QTest::newRow("1") << "N110" << "Корректировка Таблицы 1." << 1;
+    QTest::newRow("4a") << "N52" << "Корректировка Таблицы 4a." << 5;
+    QTest::newRow("5a") << "N92" << "Корректировка Таблицы 5a." << 7;
+    QTest::newRow("6") << "N61" << "Корректировка Таблицы 6." << 8;
+    QTest::newRow("14") << "N141" << "Корректировка Таблицы 14." << 16;
+    QTest::newRow("15a") << "N152" << "Корректировка Таблицы 15a." << 18;
+}
+
+void MainWindowTest::correctionItemsSetTheTable()
+{
+    QFETCH(QString, item);
+    QFETCH(QString, status);
+    QFETCH(int, tableNo);
+    Workplace place;
+    TFormMain window;
+    appState().correctTableNo = -1;
+    int seenTableNo = -2;
+    ModalCloser closer([&](QWidget *) { seenTableNo = appState().correctTableNo; });
+    window.findChild<QAction *>(item)->trigger();
+    QCOMPARE(window.prompt(), status);
+    QCOMPARE(appState().correctTableNo, tableNo);
+    if (!closer.seen.isEmpty())
+        QCOMPARE(seenTableNo, tableNo);
+    for (const auto &shown : place.dialogs.shown())
+        QVERIFY2(shown.kind != ScriptedDialogs::Kind::Error, qPrintable(shown.text));
+}
+
+void MainWindowTest::correctionItemTwiceKeepsTheLatestTable()
+{
+    Workplace place;
+    TFormMain window;
+    ModalCloser closer;
+    window.findChild<QAction *>("N52")->trigger();
+    window.findChild<QAction *>("N152")->trigger();
+    QCOMPARE(appState().correctTableNo, 18);
+    QCOMPARE(window.prompt(), QString("Корректировка Таблицы 15a."));
+}
+
+void MainWindowTest::helpOpensTheGuideThroughTheLauncher()
+{
+    Workplace place;
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString guide = place.path("StadexReg.html");
+    QFile file(guide);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>Stadex</body></html>");
+    file.close();
+    appState().helpFilePath = installedFile(place.home(), "StadexReg.html");
+    place.dialogs.clear();
+
+    window.findChild<QAction *>("N29")->trigger();
+    QCOMPARE(place.launcher.opened, QStringList{guide});
+    QVERIFY(place.dialogs.shown().isEmpty());
+}
+
+void MainWindowTest::missingHelpFileIsReported()
+{
+    Workplace place;
+    TFormMain window;
+    appState().helpFilePath = place.path("StadexReg.html");
+    window.findChild<QAction *>("N29")->trigger();
+    QVERIFY(place.launcher.opened.isEmpty());
+    QCOMPARE(place.dialogs.shown().size(), 1);
+    QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
+    QVERIFY(place.dialogs.lastText().contains("StadexReg.html"));
+}
+
+void MainWindowTest::aboutBoxIsOneInstance()
+{
+    Workplace place;
+    TFormMain window;
+    QStringList texts;
+    ModalCloser closer([&](QWidget *box) {
+        QCOMPARE(box->windowTitle(), QString("About"));
+        for (const QLabel *label : box->findChildren<QLabel *>())
+            texts.append(label->text());
+    });
+    window.findChild<QAction *>("N30")->trigger();
+    window.findChild<QAction *>("N30")->trigger();
+    QCOMPARE(closer.seen.size(), 2);
+    QVERIFY(qobject_cast<TAboutBox *>(closer.seen.at(0)));
+    QCOMPARE(closer.seen.at(0), closer.seen.at(1));
+    for (const char *text : {"Product Name", "АРМ", "\"Stadex\"", "Version 1.1.1", "Comments: ", "2009-2011"})
+        QVERIFY2(texts.contains(QString::fromUtf8(text)), text);
+}
+
+void MainWindowTest::settingsShowTheCurrentPath()
+{
+    Workplace place;
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString other = place.path("other.db");
+    makeSecondDatabase(other);
+    switchDatabase(other);
+
+    QString shownPath;
+    QString shownRegion = "unset";
+    ModalCloser closer([&](QWidget *form) {
+        shownPath = form->findChild<QLineEdit *>("edtPATH")->text();
+        shownRegion = form->findChild<QComboBox *>("cbChsReg")->currentText();
+    });
+    window.findChild<QAction *>("Action20")->trigger();
+    QCOMPARE(closer.seen.size(), 1);
+    QVERIFY(qobject_cast<TFormOption *>(closer.seen.first()));
+    QCOMPARE(shownPath, other);
+    QCOMPARE(shownRegion, QString()); // the new database holds no settings row
+}
+
+void MainWindowTest::exitClosesWithoutAsking()
+{
+    Workplace place;
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    place.dialogs.clear();
+    window.findChild<QAction *>("N17")->trigger();
+    QVERIFY(!window.isVisible());
+    QVERIFY(place.dialogs.shown().isEmpty());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"

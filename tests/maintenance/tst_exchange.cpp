@@ -1,0 +1,300 @@
+#include "app/datamodule.h"
+#include "app/state.h"
+#include "app/windows.h"
+#include "maintenance/exchange.h"
+#include "tables/registry.h"
+#include "upkeepfixture.h"
+#include "workplace.h"
+
+#include <QDir>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace stadex;
+using namespace stadex::fixture;
+
+namespace {
+const QStringList kHead{
+    "Формируется информация для передачи в ЦЕНТР для Воронежская область за 2025 г.",
+    "Если нужна информация за другой год или от др. Региона - необходимо",
+    "выбрать нужный год/Регион в пункте меню Настройка\\Выбор года."};
+
+QStringList memoLines(const QPlainTextEdit &memo)
+{
+    return memo.toPlainText().split(u'\n', Qt::SkipEmptyParts);
+}
+
+void putKey(const QString &table, int kobl, int god, int rows = 1)
+{
+    for (int i = 0; i < rows; ++i)
+        dataMdl().run(QStringLiteral("insert into %1 (kobl,krn,kh,kkh,kpor,ktip,god) values (?,1,1,11,1,11,?)")
+                          .arg(table),
+                      {kobl, god});
+}
+
+void putTable14(int rows)
+{
+    for (int i = 0; i < rows; ++i)
+        dataMdl().run(QStringLiteral("insert into tabl14 (T141,T142,T143,kobl,krn,kh,kkh,kpor,ktip,god) "
+                                     "values (?,?,?,36,1,1,11,1,11,2025)"),
+                      {QStringLiteral("Вис Айдиал 933122"), QStringLiteral("12345678901234567890"), i});
+}
+} // namespace
+
+class TestExchange : public QObject {
+    Q_OBJECT
+private slots:
+    void sendWritesTheRegionAndYear();
+    void sendWithNothingStoredButDistrictsKeepsTheFile();
+    void sendWithNothingAtAllLeavesNoFile();
+    void sendAndReceiveWithoutSettingsChangeNothing();
+    void sentFileIsReceivedInAnotherFolder();
+    void receiveTakesTheBooksAndLogs();
+    void receiveTwiceGivesTheSame();
+    void receiveWithNoFileChangesNothing();
+    void laterFileWins();
+    void badFilesAreRefusedAndOthersRead_data();
+    void badFilesAreRefusedAndOthersRead();
+};
+
+void TestExchange::sendWritesTheRegionAndYear()
+{
+    Workplace place;
+    place.clock.time = QDateTime(QDate(2010, 3, 5), QTime(17, 30, 12));
+    putKey("tabl1", 36, 2025);
+    putKey("tabl1", 36, 2024);   // another year
+    putKey("tabl1", 31, 2025);   // another region
+    putTable14(2);
+    appState().key.kobl = "31";
+    appState().key.god = "2019";
+
+    QPlainTextEdit memo;
+    memo.appendPlainText("старая строка");
+    sendData(nullptr, &memo);
+
+    QVERIFY2(place.dialogs.shown().isEmpty(), qPrintable(place.dialogs.texts().join("; ")));
+    const QString file = place.path("out/36stadex0503101730.db");
+    QVERIFY(QFileInfo::exists(file));
+    QStringList expected = kHead;
+    expected << "В таблицу kodra добавлено 2 записей." << "В таблицу kodxoz добавлено 5 записей.";
+    for (const ReportTable &table : reportTables()) {
+        if (table.dataTable == "tabl1")
+            expected << "В таблицу tabl1 добавлено 1 записей.";
+        else if (table.dataTable == "tabl14")
+            expected << "В таблицу tabl14 добавлено 2 записей.";
+        else
+            expected << "В таблицу " + table.dataTable + " ничего не добавлено.";
+    }
+    expected << "Не забудьте отправить файл " + QDir::toNativeSeparators(file) + ".";
+    QCOMPARE(memoLines(memo), expected);
+
+    QCOMPARE(rowsOf(file, "tabl1").size(), 1);
+    QVERIFY(rowsOf(file, "tabl1").first().endsWith("|36|1|1|11|1|11|2025"));
+    QCOMPARE(rowsOf(file, "tabl14").size(), 2);
+    QCOMPARE(rowsOf(file, "kodra").size(), 2);
+    QCOMPARE(rowsOf(file, "tabl2"), QStringList());
+    QCOMPARE(appState().key.kobl, QString("36"));
+    QCOMPARE(appState().key.god, QString("2025"));
+    QVERIFY(QFileInfo::exists(place.path("stadexblank.db")));
+}
+
+void TestExchange::sendWithNothingStoredButDistrictsKeepsTheFile()
+{
+    Workplace place;
+    QPlainTextEdit memo;
+    sendData(nullptr, &memo);
+    const QStringList lines = memoLines(memo);
+    QCOMPARE(lines.size(), 3 + 20 + 1);
+    QVERIFY(lines.last().startsWith("Не забудьте отправить файл "));
+    QCOMPARE(QDir(place.path("out")).entryList(QDir::Files).size(), 1);
+}
+
+void TestExchange::sendWithNothingAtAllLeavesNoFile()
+{
+    Workplace place;
+    dataMdl().run("update k1obl set cobl=35");  // a region without districts
+    QPlainTextEdit memo;
+    sendData(nullptr, &memo);
+    const QStringList lines = memoLines(memo);
+    QCOMPARE(lines.size(), 3 + 20 + 1);
+    for (int i = 3; i < 23; ++i)
+        QVERIFY2(lines.at(i).endsWith(" ничего не добавлено."), qPrintable(lines.at(i)));
+    QCOMPARE(lines.last(), QString("Все таблицы пустые. Нечего отправлять."));
+    QCOMPARE(QDir(place.path("out")).entryList(QDir::Files), QStringList());
+}
+
+void TestExchange::sendAndReceiveWithoutSettingsChangeNothing()
+{
+    Workplace place(Workplace::Seed::Books);
+    makeExchangeFile(place.path("in/a.db"), "A");
+    const QByteArray before = digest(dataMdl().path(), receivedBooks());
+    QPlainTextEdit memo;
+    memo.appendPlainText("прежнее");
+    sendData(nullptr, &memo);
+    receiveData(nullptr, &memo);
+    QCOMPARE(place.dialogs.texts(),
+             QStringList(2, QString::fromUtf8(kFirstSettingsNotice)));
+    QCOMPARE(memoLines(memo), QStringList{"прежнее"});
+    QCOMPARE(QDir(place.path("out")).entryList(QDir::Files), QStringList());
+    QCOMPARE(digest(dataMdl().path(), receivedBooks()), before);
+}
+
+void TestExchange::sentFileIsReceivedInAnotherFolder()
+{
+    QTemporaryDir carrier;
+    QString sent;
+    QStringList sentDistricts, sentFarms;
+    {
+        Workplace sender;
+        dataMdl().run("insert into kodra values (36, 7, 'Новый район')");
+        putKey("tabl7", 36, 2025);
+        QPlainTextEdit memo;
+        sendData(nullptr, &memo);
+        const QString file = sender.path("out/36stadex0311251405.db");
+        QVERIFY(QFileInfo::exists(file));
+        sent = carrier.filePath("36stadex0311251405.db");
+        QVERIFY(QFile::copy(file, sent));
+        sentDistricts = rowsOf(dataMdl().path(), "kodra").filter(QRegularExpression("^36\\|"));
+        sentFarms = rowsOf(dataMdl().path(), "kodxoz").filter(QRegularExpression("^36\\|"));
+    }
+    Workplace receiver;
+    QVERIFY(QFile::copy(sent, receiver.path("in/36stadex0311251405.db")));
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+
+    const QStringList lines = memoLines(memo);
+    QCOMPARE(lines.value(1), QString("Обрабатываем файл 36stadex0311251405.db."));
+    QCOMPARE(lines.value(3), QString("В таблицу kodra добавлено/изменено 3 записей."));
+    QCOMPARE(lines.last(), QString("Прием закончен! Не забудьте сжать базу!"));
+    QCOMPARE(lines.size(), 1 + 1 + 10 + 1);
+    QCOMPARE(rowsOf(dataMdl().path(), "kodra"), sentDistricts);
+    QCOMPARE(rowsOf(dataMdl().path(), "kodxoz"), sentFarms);
+    for (const QString &book : receivedBooks())
+        QCOMPARE(rowsOf(dataMdl().path(), book), rowsOf(sent, book));
+}
+
+void TestExchange::receiveTakesTheBooksAndLogs()
+{
+    Workplace place;
+    QDir(place.path("in/arch")).removeRecursively();
+    makeExchangeFile(place.path("in/center.db"), "A");
+    QPlainTextEdit memo;
+    memo.appendPlainText("старая строка");
+    receiveData(nullptr, &memo);
+
+    QCOMPARE(memoLines(memo),
+             (QStringList{"Прием информации. Подождите! Процесс может занять некоторое время.",
+                          "Обрабатываем файл center.db.",
+                          "В таблицу spobl добавлено/изменено 2 записей.",
+                          "В таблицу kodra добавлено/изменено 2 записей.",
+                          "В таблицу kodxoz добавлено/изменено 1 записей.",
+                          "В таблицу sppor добавлено/изменено 1 записей.",
+                          "В таблицу sklin добавлено/изменено 1 записей.",
+                          "В таблицу kodup добавлено/изменено 1 записей.",
+                          "В таблицу kodst добавлено/изменено 1 записей.",
+                          "В таблицу kodkx добавлено/изменено 1 записей.",
+                          "В таблицу kodkb добавлено/изменено 1 записей.",
+                          "В таблицу kokr добавлено/изменено 1 записей.",
+                          "Прием закончен! Не забудьте сжать базу!"}));
+    QVERIFY(QFileInfo(place.path("in/arch")).isDir());
+    QVERIFY(QFileInfo::exists(place.path("in/center.db")));
+    // Only the configured region's districts, and nothing of the old ones.
+    QCOMPARE(rowsOf(dataMdl().path(), "kodra"),
+             (QStringList{"36|1|Аннинский A", "36|3|Верхнехавский A"}));
+    QCOMPARE(rowsOf(dataMdl().path(), "spobl"), rowsOf(place.path("in/center.db"), "spobl"));
+}
+
+void TestExchange::receiveTwiceGivesTheSame()
+{
+    Workplace place;
+    makeExchangeFile(place.path("in/center.db"), "A");
+    QPlainTextEdit first, second;
+    receiveData(nullptr, &first);
+    const QByteArray once = digest(dataMdl().path(), receivedBooks());
+    receiveData(nullptr, &second);
+    QCOMPARE(digest(dataMdl().path(), receivedBooks()), once);
+    QCOMPARE(memoLines(second), memoLines(first));
+}
+
+void TestExchange::receiveWithNoFileChangesNothing()
+{
+    Workplace place;
+    const QByteArray before = digest(dataMdl().path(), receivedBooks());
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    QCOMPARE(memoLines(memo),
+             (QStringList{"Прием информации. Подождите! Процесс может занять некоторое время.",
+                          "Прием закончен! Не забудьте сжать базу!"}));
+    QCOMPARE(digest(dataMdl().path(), receivedBooks()), before);
+}
+
+void TestExchange::laterFileWins()
+{
+    Workplace place;
+    makeExchangeFile(place.path("in/b.db"), "B");
+    makeExchangeFile(place.path("in/a.db"), "A");
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    const QStringList processed = memoLines(memo).filter("Обрабатываем файл");
+    QCOMPARE(processed, (QStringList{"Обрабатываем файл a.db.", "Обрабатываем файл b.db."}));
+    QCOMPARE(rowsOf(dataMdl().path(), "kokr"), QStringList{"1|Центральный B"});
+}
+
+void TestExchange::badFilesAreRefusedAndOthersRead_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("garbage") << "garbage" << "file is not a database";
+    QTest::newRow("empty") << "empty" << "в файле нет таблицы spobl";
+    QTest::newRow("foreign") << "foreign" << "в файле нет таблицы spobl";
+    QTest::newRow("without kokr") << "nokokr" << "в файле нет таблицы kokr";
+    QTest::newRow("missing column") << "nocolumn" << "в таблице sklin нет столбца gkp";
+}
+
+void TestExchange::badFilesAreRefusedAndOthersRead()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    Workplace place;
+    const QString bad = place.path("in/a_bad.db");
+    if (kind == "garbage") {
+        writeBytes(bad, QByteArray("This is not a database at all, just text. ").repeated(200));
+    } else if (kind == "empty") {
+        writeBytes(bad, {});
+    } else if (kind == "foreign") {
+        withFile(bad, [](QSqlDatabase &db) { QSqlQuery(db).exec("create table notes (id integer, text)"); });
+    } else {
+        makeExchangeFile(bad, "X");
+        withFile(bad, [&](QSqlDatabase &db) {
+            QSqlQuery query(db);
+            if (kind == "nokokr")
+                query.exec("drop table kokr");
+            else
+                query.exec("alter table sklin drop column gkp");
+        });
+    }
+    const QByteArray before = digest(dataMdl().path(), receivedBooks());
+
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    QVERIFY(place.dialogs.shown().isEmpty());
+    const QStringList lines = memoLines(memo);
+    QCOMPARE(lines.value(1), QString("Обрабатываем файл a_bad.db."));
+    QVERIFY2(lines.value(2).startsWith("Файл a_bad.db не принят, данные не изменены: "), qPrintable(lines.value(2)));
+    QVERIFY2(lines.value(2).contains(reason), qPrintable(lines.value(2)));
+    QCOMPARE(lines.last(), QString("Прием закончен! Не забудьте сжать базу!"));
+    QCOMPARE(digest(dataMdl().path(), receivedBooks()), before);
+    QCOMPARE(fileBytes(bad).isEmpty(), kind == "empty"); // the file itself is left alone
+
+    // A good file after it is still read.
+    makeExchangeFile(place.path("in/b_good.db"), "B");
+    memo.clear();
+    receiveData(nullptr, &memo);
+    QVERIFY(memoLines(memo).contains("Обрабатываем файл b_good.db."));
+    QVERIFY(memoLines(memo).contains("В таблицу kokr добавлено/изменено 1 записей."));
+    QCOMPARE(rowsOf(dataMdl().path(), "kokr"), QStringList{"1|Центральный B"});
+}
+
+QTEST_MAIN(TestExchange)
+#include "tst_exchange.moc"

@@ -1,0 +1,150 @@
+// A job killed at any moment leaves a whole database: the next start finds
+// either the state before the job or the state after it.
+#include "app/datamodule.h"
+#include "app/startup.h"
+#include "maintenance/exchange.h"
+#include "tables/registry.h"
+#include "upkeepfixture.h"
+#include "workplace.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QThread>
+#include <QtTest>
+
+using namespace stadex;
+using namespace stadex::fixture;
+
+namespace {
+const QList<int> kDelaysMs{0, 1, 3, 6, 10, 15, 25, 40, 60, 90, 400};
+
+QString jobProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../tools/upkeep_job");
+}
+
+QStringList allTables()
+{
+    QStringList tables{"spobl", "kokr", "kodra", "kodxoz", "kodkx", "sppor", "sklin",
+                       "kodup", "kodst", "kodkb", "k1obl", "sprsost"};
+    for (const ReportTable &table : reportTables())
+        tables.append(table.dataTable);
+    return tables;
+}
+
+// Starts the job, lets it work for the delay once it is ready, and kills it.
+bool runAndKill(const QStringList &arguments, int delayMs)
+{
+    QProcess job;
+    job.start(jobProgram(), arguments);
+    if (!job.waitForStarted(10000))
+        return false;
+    QByteArray seen;
+    while (!seen.contains("ready\n") && job.waitForReadyRead(10000))
+        seen += job.readAllStandardOutput();
+    if (!seen.contains("ready\n"))
+        return false;
+    QThread::msleep(delayMs);
+    const bool stillWorking = job.state() == QProcess::Running;
+    job.kill();
+    job.waitForFinished(10000);
+    return stillWorking;
+}
+
+void putKey(const QString &path, const QString &table, int krn)
+{
+    withFile(path, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("insert into %1 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)")
+                          .arg(table));
+        query.addBindValue(krn);
+        query.exec();
+    });
+}
+} // namespace
+
+class TestKillSafety : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void receiveKilled();
+    void restoreKilled();
+    void compactionKilled();
+};
+
+void TestKillSafety::initTestCase()
+{
+    QVERIFY2(QFileInfo(jobProgram()).isExecutable(), qPrintable(jobProgram()));
+}
+
+void TestKillSafety::receiveKilled()
+{
+    Workplace place;
+    makeExchangeFile(place.path("in/a.db"), "A", 36, false);
+    makeExchangeFile(place.path("in/b.db"), "B", 36, false);
+    const QString db = place.path("stadex.db");
+    const QByteArray before = digest(db, receivedBooks());
+    const QByteArray afterA = digest(place.path("in/a.db"), receivedBooks());
+    const QByteArray afterB = digest(place.path("in/b.db"), receivedBooks());
+    bool changed = false;
+    for (int delay : kDelaysMs) {
+        dataMdl().close();
+        QVERIFY(runAndKill({"receive", place.home(), "--repeat", "100000"}, delay));
+        startWorkstation(place.home());
+        QCOMPARE(integrity(db), QString("ok"));
+        const QByteArray now = digest(db, receivedBooks());
+        QVERIFY2(now == before || now == afterA || now == afterB, qPrintable(QString::number(delay)));
+        changed = changed || now != before;
+    }
+    QVERIFY(changed);
+}
+
+void TestKillSafety::restoreKilled()
+{
+    Workplace place;
+    const QString db = place.path("stadex.db");
+    dataMdl().close();
+    const QString x = place.path("arch/x.db");
+    const QString y = place.path("arch/y.db");
+    QVERIFY(QFile::copy(db, x));
+    QVERIFY(QFile::copy(db, y));
+    for (int krn = 1; krn <= 200; ++krn)
+        putKey(x, "tabl4", krn);
+    putKey(y, "tabl1", 1);
+    const QByteArray before = fileBytes(db);
+    const QList<QByteArray> whole{before, fileBytes(x), fileBytes(y)};
+    bool changed = false;
+    for (int delay : kDelaysMs) {
+        dataMdl().close();
+        QVERIFY(runAndKill({"restore", place.home(), x, y, "--repeat", "100000"}, delay));
+        const QByteArray now = fileBytes(db);
+        QVERIFY2(whole.contains(now), qPrintable(QString::number(delay)));
+        changed = changed || now != before;
+        startWorkstation(place.home());
+        QCOMPARE(integrity(db), QString("ok"));
+    }
+    QVERIFY(changed);
+}
+
+void TestKillSafety::compactionKilled()
+{
+    Workplace place;
+    const QString db = place.path("stadex.db");
+    for (int krn = 1; krn <= 300; ++krn)
+        dataMdl().run("insert into tabl5 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)", {krn});
+    dataMdl().run("delete from tabl5 where krn > 20");
+    const QByteArray rows = digest(db, allTables());
+    for (int delay : kDelaysMs) {
+        dataMdl().close();
+        QVERIFY(runAndKill({"compact", place.home(), "--repeat", "100000"}, delay));
+        QVERIFY(QFileInfo::exists(db));
+        startWorkstation(place.home());
+        QCOMPARE(integrity(db), QString("ok"));
+        QCOMPARE(digest(db, allTables()), rows);
+    }
+    QVERIFY(!QDir(place.path("arch")).entryList(QDir::Files).isEmpty());
+}
+
+QTEST_MAIN(TestKillSafety)
+#include "tst_killsafety.moc"

@@ -1,0 +1,76 @@
+#include "datarows.h"
+
+#include "app/datamodule.h"
+#include "app/demodata.h"
+#include "tables/registry.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace stadex {
+
+void storeRow(const QString &dataTable, const RecordKey &key, const QMap<QString, QVariant> &values)
+{
+    QSqlRecord columns = dataMdl().database().record(dataTable);
+    QStringList names, marks;
+    QVariantList bound;
+    const QMap<QString, QString> keyValues{{"kobl", key.kobl}, {"krn", key.krn}, {"kh", key.kh},
+                                           {"kkh", key.kkh},   {"kpor", key.kpor}, {"ktip", key.ktip},
+                                           {"god", key.god}};
+    for (int i = 0; i < columns.count(); ++i) {
+        const QString name = columns.fieldName(i);
+        names.append(name);
+        marks.append(QStringLiteral("?"));
+        if (keyValues.contains(name.toLower()))
+            bound.append(keyValues.value(name.toLower()).toLongLong());
+        else {
+            QVariant value = 0;
+            for (auto it = values.begin(); it != values.end(); ++it)
+                if (it.key().compare(name, Qt::CaseInsensitive) == 0)
+                    value = it.value();
+            bound.append(value);
+        }
+    }
+    dataMdl().run(QStringLiteral("insert into ") + dataTable + " (" + names.join(',') + ") values ("
+                      + marks.join(',') + ")",
+                  bound);
+}
+
+QVariantList keyBindings(const RecordKey &k)
+{
+    return {k.kobl.toInt(), k.krn.toInt(), k.kh.toInt(), k.kkh.toInt(),
+            k.kpor.toInt(), k.ktip.toInt(), k.god.toInt()};
+}
+
+void storeKey(const QString &dataTable, const RecordKey &key)
+{
+    dataMdl().run(QStringLiteral("insert into ") + dataTable
+                      + QStringLiteral(" (kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?)"),
+                  keyBindings(key));
+}
+
+void storeLine(const RecordKey &key, const QVariantList &six)
+{
+    dataMdl().run(QStringLiteral("insert into tabl14 (T141,T142,T143,T144,T145,T146,"
+                                 "kobl,krn,kh,kkh,kpor,ktip,god) values (?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                  six + keyBindings(key));
+}
+
+int rowsOf(const QString &dataTable, const RecordKey &key)
+{
+    return dataMdl()
+        .scalar(QStringLiteral("select count(*) from ") + dataTable
+                    + QStringLiteral(" where kobl=? and krn=? and kh=? and kkh=? and kpor=? "
+                                     "and ktip=? and god=?"),
+                keyBindings(key))
+        .toInt();
+}
+
+RecordKey demoKey(int district, int farm, int category, int breed, int type)
+{
+    return RecordKey{QString::number(demo::kRegion), QString::number(district), QString::number(farm),
+                     QString::number(category),      QString::number(breed),    QString::number(type),
+                     QString::number(demo::kYear)};
+}
+
+} // namespace stadex

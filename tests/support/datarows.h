@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/state.h"
+
+#include <QMap>
+#include <QString>
+#include <QVariant>
+
+namespace stadex {
+
+// Stores a row of a data table for the key: the named columns get the given
+// values, every other column of the table 0.
+void storeRow(const QString &dataTable, const RecordKey &key, const QMap<QString, QVariant> &values);
+
+// Stores a row holding only the key columns (every other column NULL).
+void storeKey(const QString &dataTable, const RecordKey &key);
+// Stores a row of table 14: line, sire number and the four counts.
+void storeLine(const RecordKey &key, const QVariantList &six);
+// Rows the table holds for the key.
+int rowsOf(const QString &dataTable, const RecordKey &key);
+// The seven key values as bound integers.
+QVariantList keyBindings(const RecordKey &key);
+
+// A key of the demo region and year.
+RecordKey demoKey(int district, int farm, int category, int breed, int type);
+
+} // namespace stadex
