@@ -3,6 +3,7 @@
 #include "app/lookup.h"
 #include "app/state.h"
 #include "app/windows.h"
+#include "entry/keytables.h"
 #include "entry/saveengine.h"
 #include "export/export.h"
 #include "platform/guard.h"
@@ -115,8 +116,11 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
         bind(page.cancel, [this, ordinal] { cancel(ordinal); });
         bind(page.toExcel, [this, ordinal] { exportPage(ordinal); });
         bind(page.close, [this] { close(); });
-        bind(page.editTitleAll, [] { notAvailableYet("Редактировать заголовок для всех 18 таблиц"); });
-        bind(page.deleteAll, [] { notAvailableYet("Удалить все 18 таблиц"); });
+        bind(page.editTitleAll, [this] { openKeyEditorForAllTables(this); });
+        bind(page.deleteAll, [this] {
+            if (deleteAllTablesOfCurrentKey())
+                close();
+        });
         bind(page.print, [this, ordinal] { printMemo(ordinal); });
         if (page.breedList)
             connect(page.breedList, &QComboBox::activated, this,

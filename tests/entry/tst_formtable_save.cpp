@@ -272,6 +272,41 @@ private slots:
         QCOMPARE(m_place->dialogs.shown().last().kind, ScriptedDialogs::Kind::Error);
     }
 
+    void deletingAllTablesOfTheKey()
+    {
+        TFormTable *form = open();
+        m_fake->writeTable1 = true;
+        (*m_fake)(1, {{"meTM101", "4"}});
+        QPointer<TFormTable> watched(form);
+        m_place->dialogs.queueAnswer(false);
+        press(form, "SpeedButton2"); // "Удалить все 18 таблиц" of table 1
+        QVERIFY(form->isVisible());
+        QCOMPARE(dataMdl().scalar(QStringLiteral("select count(*) from tabl1")).toInt(), 1);
+        m_place->dialogs.queueAnswer(true);
+        press(form, "sbDeleteAll");
+        QCOMPARE(m_place->dialogs.lastText(), QStringLiteral("Всего удалено 1 запись(ей)."));
+        QCOMPARE(dataMdl().scalar(QStringLiteral("select count(*) from tabl1")).toInt(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watched.isNull());
+    }
+
+    void theKeyEditorClosesTheWindowBehindIt()
+    {
+        TFormTable *form = open();
+        QPointer<TFormTable> watched(form);
+        QString editorTitle;
+        QTimer::singleShot(0, [&editorTitle] {
+            QWidget *editor = QApplication::activeModalWidget();
+            QVERIFY(editor);
+            editorTitle = editor->windowTitle();
+            editor->close();
+        });
+        press(form, "sbEditTitleAll");
+        QCOMPARE(editorTitle, QStringLiteral("Редактирование заголовка всех таблиц сразу"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(watched.isNull());
+    }
+
     void exportButtonsExportTheirTable()
     {
         TFormTable *form = open();
