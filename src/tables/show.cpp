@@ -5,6 +5,7 @@
 #include "app/state.h"
 #include "entry/formtable.h"
 #include "tables/storedrow.h"
+#include "tables/values.h"
 
 #include <QSqlQuery>
 #include <cmath>
@@ -13,43 +14,10 @@ namespace stadex {
 
 namespace {
 
-constexpr qint64 kScale = 10000; // stored decimals carry four places
-
-// Fixed point with four places, rounded half away from zero.
-qint64 toFixed(const QVariant &value)
+// Stored decimals carry four places.
+FixedPoint storedDecimal(const QVariant &value)
 {
-    return static_cast<qint64>(std::llround(value.toDouble() * kScale));
-}
-
-// `places` decimals (0 … 4) with a comma, the last one rounded half up.
-QString fixedText(qint64 fixed, int places)
-{
-    const bool negative = fixed < 0;
-    qint64 magnitude = negative ? -fixed : fixed;
-    qint64 unit = 1;
-    for (int i = places; i < 4; ++i)
-        unit *= 10;
-    magnitude = (magnitude + unit / 2) / unit; // now scaled by 10^places
-    qint64 divisor = 1;
-    for (int i = 0; i < places; ++i)
-        divisor *= 10;
-    QString text = QString::number(magnitude / divisor);
-    if (places > 0)
-        text += QLatin1Char(',')
-                + QStringLiteral("%1").arg(magnitude % divisor, places, 10, QLatin1Char('0'));
-    if (negative && magnitude != 0)
-        text.prepend(QLatin1Char('-'));
-    return text;
-}
-
-QString shortestText(qint64 fixed)
-{
-    QString text = fixedText(fixed, 4);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char(',')))
-        text.chop(1);
-    return text;
+    return FixedPoint::fromScaled(std::llround(value.toDouble() * FixedPoint::kScale));
 }
 
 QString integerText(const QVariant &value)
@@ -73,8 +41,8 @@ QString storedValueText(const CellSpec &cell, const QVariant &value)
     switch (cell.kind) {
     case ValueKind::Decimal:
         if (cell.editor == CellEditor::Masked)
-            return fixedText(toFixed(value), cell.decimals);
-        return shortestText(toFixed(value));
+            return storedDecimal(value).toText(cell.decimals);
+        return storedDecimal(value).toGeneralText();
     case ValueKind::Text:
         return value.toString();
     default:
