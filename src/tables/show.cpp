@@ -76,11 +76,11 @@ QString keyNamesLine()
 
 QStringList breedBookNames()
 {
-    QSqlQuery query = dataMdl().run(QStringLiteral("select im from sppor order by rowid"));
+    QSqlQuery query = dataMdl().run(QStringLiteral("select im from sppor"));
     QStringList names;
     while (query.next())
         names << query.value(0).toString();
-    return names;
+    return sortedRussian(names);
 }
 
 QString breedNameOfCode(const QVariant &code)

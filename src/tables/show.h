@@ -29,8 +29,8 @@ QString storedValueText(const CellSpec &cell, const QVariant &value);
 // The six names of the current key joined by two blanks.
 QString keyNamesLine();
 
-// The names of the breed book in its stored order (the improving-breed
-// lists of tables 12 and 13), and the code of the first breed of a name.
+// The names of the breed book, sorted as a Russian reader expects (the
+// improving-breed lists of tables 12 and 13), and the name of a code.
 QStringList breedBookNames();
 QString breedNameOfCode(const QVariant &code);
 
