@@ -339,12 +339,12 @@ void TFormTable::save(int ordinal)
     const bool lineChosen = !lineList || !lineList->currentText().isEmpty();
     CellTexts texts;
     for (int i = 0; i < table.cells.size(); ++i) {
-        const CellSpec &spec = table.cells.at(i);
+        const CellSpec &definition = table.cells.at(i);
         QWidget *cell = page.cells.at(i);
         auto *edit = qobject_cast<QLineEdit *>(cell);
         if (edit && lineChosen && edit->text().isEmpty())
             edit->setText(QStringLiteral("0"));
-        texts.insert(spec.name, cellText(spec, cell));
+        texts.insert(definition.name, cellText(definition, cell));
     }
     if (page.breedList) {
         texts.insert(page.breedList->objectName(), page.breedList->currentText());

@@ -102,25 +102,25 @@ int maskWidth(const CellSpec &cell)
     return qMax(30, characters * 7 + 12);
 }
 
-QWidget *makeCell(const CellSpec &spec, QWidget *parent, CellInputRules *rules)
+QWidget *makeCell(const CellSpec &definition, QWidget *parent, CellInputRules *rules)
 {
-    if (spec.editor == CellEditor::LineList) {
+    if (definition.editor == CellEditor::LineList) {
         auto *list = new QComboBox(parent);
-        list->setObjectName(spec.name);
+        list->setObjectName(definition.name);
         list->setInsertPolicy(QComboBox::NoInsert);
         return list;
     }
     auto *edit = new QLineEdit(parent);
-    edit->setObjectName(spec.name);
-    switch (spec.editor) {
+    edit->setObjectName(definition.name);
+    switch (definition.editor) {
     case CellEditor::Masked:
-        edit->setInputMask(spec.mask);
-        if (spec.kind != ValueKind::Decimal)
+        edit->setInputMask(definition.mask);
+        if (definition.kind != ValueKind::Decimal)
             edit->installEventFilter(rules);
         break;
     case CellEditor::Plain:
         edit->setMaxLength(5);
-        edit->setProperty("digitsBeforeComma", spec.name == QLatin1String("meTM210") ? 2 : 3);
+        edit->setProperty("digitsBeforeComma", definition.name == QLatin1String("meTM210") ? 2 : 3);
         edit->installEventFilter(rules);
         break;
     case CellEditor::ReadOnly: {
@@ -276,17 +276,17 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
     QSize extent(0, top);
     for (const HeadImage &image : head.images)
         extent = extent.expandedTo(QSize(image.place.right() + 1, image.place.bottom() + 1));
-    for (const CellSpec &spec : table.cells) {
-        const int row = spec.row - firstRow;
-        const int col = spec.col - firstCol;
-        QWidget *cell = makeCell(spec, body, rules);
-        const int width = widthOf(spec);
+    for (const CellSpec &definition : table.cells) {
+        const int row = definition.row - firstRow;
+        const int col = definition.col - firstCol;
+        QWidget *cell = makeCell(definition, body, rules);
+        const int width = widthOf(definition);
         const int left = col < head.cellLefts.size() ? head.cellLefts.at(col) : columnLefts.at(col);
         const int y = row < head.cellTops.size() ? head.cellTops.at(row) : top + row * kRowPitch;
         cell->setGeometry(left, y, width, kCellHeight);
         extent = extent.expandedTo(QSize(left + width + 8, y + kCellHeight + 8));
         page.cells << cell;
-        page.cellByName.insert(spec.name, cell);
+        page.cellByName.insert(definition.name, cell);
     }
     return extent;
 }
@@ -409,12 +409,12 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
     return page;
 }
 
-QString cellText(const CellSpec &spec, const QWidget *cell)
+QString cellText(const CellSpec &definition, const QWidget *cell)
 {
     if (const auto *list = qobject_cast<const QComboBox *>(cell))
         return list->currentText();
     const auto *edit = static_cast<const QLineEdit *>(cell);
-    if (spec.kind == ValueKind::Decimal && spec.editor == CellEditor::Masked)
+    if (definition.kind == ValueKind::Decimal && definition.editor == CellEditor::Masked)
         return edit->displayText();
     return edit->text();
 }

@@ -52,7 +52,7 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber);
 
 // Reads a cell as the save reads it: text() of integer cells, displayText()
 // of masked decimal cells, the chosen text of a list.
-QString cellText(const CellSpec &spec, const QWidget *cell);
+QString cellText(const CellSpec &definition, const QWidget *cell);
 void setCellText(QWidget *cell, const QString &text);
 
 // Key filter of the two unmasked decimal cells: judges `typed` against the

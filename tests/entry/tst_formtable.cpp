@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(form->windowTitle(), QStringLiteral("Таблицы"));
         QCOMPARE(form->pageControl()->currentIndex(), 0);
         QCOMPARE(form->pageControl()->tabText(0), QStringLiteral("Таблица 1"));
-        for (const CellSpec &spec : reportTable(1).cells)
-            QCOMPARE(cell(form, spec.name)->text(), QStringLiteral("0"));
+        for (const CellSpec &definition : reportTable(1).cells)
+            QCOMPARE(cell(form, definition.name)->text(), QStringLiteral("0"));
         QCOMPARE(modeText(form, 1), QStringLiteral("Режим добавления новой записи"));
         QCOMPARE(form->page(1).namesPanel->text(),
                  QStringLiteral("Воронежская область  Аннинский  СХА Рассвет  Племенные заводы  "
@@ -118,6 +118,7 @@ private slots:
         QCOMPARE(cell(form, "meTM101")->text(), QStringLiteral("120"));
         QCOMPARE(cell(form, "meTM131")->text(), QStringLiteral("25"));
         QCOMPARE(cell(form, "meTM180")->text(), QStringLiteral("999999"));
+        QCOMPARE(cell(form, "meTM102")->text(), QString()); // a NULL column shows empty
         QCOMPARE(modeText(form, 1), QStringLiteral("Режим редактирования существующей записи"));
         QCOMPARE(appState().recordExists[0], true);
         // Another page of the same key without a row stays in adding mode.
@@ -136,15 +137,15 @@ private slots:
             QWidget *page = form->pageControl()->widget(table.ordinal - 1);
             QCOMPARE(page->objectName(), table.pageName);
             QCOMPARE(form->pageControl()->tabText(table.ordinal - 1), table.tabCaption);
-            for (const CellSpec &spec : table.cells) {
-                QWidget *widget = page->findChild<QWidget *>(spec.name);
-                QVERIFY2(widget, qPrintable(spec.name));
-                if (spec.editor == CellEditor::LineList) {
+            for (const CellSpec &definition : table.cells) {
+                QWidget *widget = page->findChild<QWidget *>(definition.name);
+                QVERIFY2(widget, qPrintable(definition.name));
+                if (definition.editor == CellEditor::LineList) {
                     QVERIFY(qobject_cast<QComboBox *>(widget));
                     continue;
                 }
                 QCOMPARE(static_cast<QLineEdit *>(widget)->inputMask().section(';', 0, 0),
-                         spec.mask.section(';', 0, 0));
+                         definition.mask.section(';', 0, 0));
                 ++cells;
             }
             for (const QString &name : {QStringLiteral("sbSave"), QStringLiteral("sbCancel"),
@@ -294,8 +295,8 @@ private slots:
 
         m_place->dialogs.queueAnswer(true);
         form->findChild<QToolButton *>("sbCancel1")->click();
-        for (const CellSpec &spec : reportTable(1).cells)
-            QCOMPARE(cell(form, spec.name)->text(), QStringLiteral("0"));
+        for (const CellSpec &definition : reportTable(1).cells)
+            QCOMPARE(cell(form, definition.name)->text(), QStringLiteral("0"));
         QCOMPARE(dataMdl().scalar(QStringLiteral("select T101 from tabl1")).toInt(), 7);
         // The page comes back from the database when shown again.
         switchTo(form, 2);
