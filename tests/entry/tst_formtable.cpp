@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
 #include <QToolButton>
@@ -327,6 +328,12 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), cell(form, "meTM102"));
         QTest::keyClick(cell(form, "meTM102"), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), cell(form, "meTM103"));
+        // On a button Enter keeps its meaning: "Печать" prints.
+        auto *print = form->findChild<QPushButton *>("BitBtnPrint1");
+        print->setFocus();
+        QTest::keyClick(print, Qt::Key_Return);
+        QCOMPARE(m_place->printer.jobs, 1);
+        QCOMPARE(QApplication::focusWidget(), print);
     }
 
     void leavingAnIntegerCellClosesUpItsDigits()
