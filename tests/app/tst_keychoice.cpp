@@ -4,12 +4,15 @@
 #include "app/mainwindow.h"
 #include "app/state.h"
 #include "modalcloser.h"
+#include "entry/formtable.h"
 #include "workplace.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QTabWidget>
 #include <QtTest>
 
 using namespace stadex;
@@ -297,15 +300,24 @@ void KeyChoiceTest::enterOpensTheEntryWindow()
     Workplace place;
     KeyChoice choice;
     choice.pickDefault();
-    // Whatever the entry window does, it is started once with the chosen key.
-    QString keyWhenOpened;
-    ModalCloser closer([&](QWidget *) { keyWhenOpened = appState().key.kh; });
+    // The entry window opens modally on its first page, with zeros for a key
+    // that has no stored row.
+    QString tab, mode, firstCell;
+    ModalCloser closer([&](QWidget *modal) {
+        auto *form = qobject_cast<TFormTable *>(modal);
+        if (!form)
+            return;
+        tab = form->pageControl()->tabText(form->pageControl()->currentIndex());
+        firstCell = form->findChild<QLineEdit *>("meTM101")->text();
+        mode = form->page(1).modePanel->text();
+    });
     choice.clickChoose();
-    QCOMPARE(choice.window.prompt().isEmpty(), false);
+    QCOMPARE(closer.seen.size(), 1);
+    QCOMPARE(place.dialogs.texts(), QStringList());
     QCOMPARE(appState().key.kh, QString("3"));
-    QVERIFY(closer.seen.size() == 1 || place.dialogs.shown().size() == 1);
-    if (!closer.seen.isEmpty())
-        QCOMPARE(keyWhenOpened, QString("3"));
+    QCOMPARE(tab, QString("Таблица 1"));
+    QCOMPARE(firstCell, QString("0"));
+    QCOMPARE(mode, QString("Режим добавления новой записи"));
 }
 
 QTEST_MAIN(KeyChoiceTest)
