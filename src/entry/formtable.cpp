@@ -1,5 +1,6 @@
 #include "entry/formtable.h"
 
+#include "app/keychoice.h"
 #include "app/lookup.h"
 #include "app/state.h"
 #include "app/windows.h"
@@ -54,27 +55,12 @@ void setSaveRoutine(SaveRoutine routine) { g_saveRoutine = std::move(routine); }
 bool CreateUpperForTables()
 {
     AppState &state = appState();
-    const int region = state.key.kobl.trimmed().toInt();
-    const auto district = districtCode(region, state.curRajName);
-    if (!district)
-        return missingCode(state.curRajName);
-    const auto farm = farmCode(region, *district, state.curXozName);
-    if (!farm)
-        return missingCode(state.curXozName);
-    const auto category = categoryCode(state.curKatXozName);
-    if (!category)
-        return missingCode(state.curKatXozName);
-    const auto breed = breedCode(state.curPorName);
-    if (!breed)
-        return missingCode(state.curPorName);
-    const auto type = breedTypeCode(*breed, state.curTypName);
-    if (!type)
-        return missingCode(state.curTypName);
-    state.key.krn = QString::number(*district);
-    state.key.kh = QString::number(*farm);
-    state.key.kkh = QString::number(*category);
-    state.key.kpor = QString::number(*breed);
-    state.key.ktip = QString::number(*type);
+    const KeyResolution resolution =
+        resolveKey(state.key.kobl.trimmed(), state.key.god,
+                   {state.curRajName, state.curXozName, state.curKatXozName, state.curPorName, state.curTypName});
+    if (!resolution.key)
+        return missingCode(resolution.missingName);
+    state.key = *resolution.key;
     return true;
 }
 
