@@ -229,10 +229,12 @@ void TFormEditTitleTable::sbSaveClick()
     RecordKey to;
     const auto kobl = regionCode(m_cbRegion->currentText());
     to.kobl = code(kobl);
-    const auto krn = kobl ? districtCode(*kobl, m_cbRajon->currentText()) : std::nullopt;
-    to.krn = code(krn);
-    if (kobl && krn)
-        to.kh = code(farmCode(*kobl, *krn, m_cbXoz->currentText()));
+    if (kobl) {
+        const auto krn = districtCode(*kobl, m_cbRajon->currentText());
+        to.krn = code(krn);
+        if (krn)
+            to.kh = code(farmCode(*kobl, *krn, m_cbXoz->currentText()));
+    }
     to.kkh = code(categoryCode(m_cbKatXoz->currentText()));
     const auto kpor = breedCode(m_cbKodPor->currentText());
     to.kpor = code(kpor);
