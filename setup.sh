@@ -19,12 +19,13 @@ fi
 
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
-cmake --build build
 
 case "${1:-run}" in
   run)
+    cmake --build build --target stadex stadex_template_files
     exec build/src/stadex --demo "${STADEX_DEMO:-$PWD/demo}" ;;
   test)
+    cmake --build build
     cd build
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" ;;
   *)
