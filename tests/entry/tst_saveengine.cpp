@@ -20,6 +20,9 @@ private slots:
     void linkCheckRunsOnTheStoredTables();
     void table1OfZerosIsRefused();
     void emptyCellIsNoZeroForTheRefusal();
+    void pageOfZeros_data();
+    void pageOfZeros();
+    void blanksAroundIntegersAreIgnored();
     void brokenRuleWritesNothing_data();
     void brokenRuleWritesNothing();
     void table2KeepsDecimalsAsNumbers();
@@ -160,6 +163,63 @@ void SaveEngineTest::emptyCellIsNoZeroForTheRefusal()
     QCOMPARE(report.notice, kInserted);
     QCOMPARE(report.cells.value("meTM155"), QString("0"));
     QCOMPARE(storedRow("tabl1").value("t155").toInt(), 0);
+}
+
+void SaveEngineTest::pageOfZeros_data()
+{
+    QTest::addColumn<int>("ordinal");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("table 1 over its stored row") << 1 << true << true;
+    QTest::newRow("table 2, new key") << 2 << false << false;
+    QTest::newRow("table 2 over its stored row") << 2 << true << false;
+}
+
+void SaveEngineTest::pageOfZeros()
+{
+    QFETCH(int, ordinal);
+    QFETCH(bool, stored);
+    QFETCH(bool, refused);
+    const QString label = QString::number(ordinal);
+    const int count = ordinal == 1 ? 80 : 12;
+    const QString table = "tabl" + label;
+    QVariantMap before;
+    if (stored) {
+        saveTable(ordinal, testkey::page(label, count, ordinal == 1 ? table1() : table2()));
+        before = storedRow(table);
+    }
+    const SaveReport report = saveTable(ordinal, testkey::page(label, count));
+    QCOMPARE(testkey::rowCount(table), stored || !refused ? 1 : 0);
+    if (refused) {
+        QVERIFY(report.refusal.message.startsWith("Нельзя сохранять таблицу, в которой только 0."));
+        QVERIFY(!report.written);
+        QCOMPARE(storedRow(table), before);
+        QCOMPARE(exists(ordinal), stored);
+        return;
+    }
+    QVERIFY(report.refusal.passed());
+    QCOMPARE(report.notice, stored ? kUpdated : kInserted);
+    QCOMPARE(report.linkLines, QStringList{kPassedLine}); // nothing else stored: 0 against 0
+    const QVariantMap row = storedRow(table);
+    for (int n = 1; n <= count; ++n)
+        QCOMPARE(row.value(QString("t2%1").arg(n, 2, 10, QChar('0'))).toDouble(), 0.0);
+}
+
+void SaveEngineTest::blanksAroundIntegersAreIgnored()
+{
+    Cells padded = table1();
+    padded[1] = " 40";
+    padded[31] = "25 ";
+    QCOMPARE(saveTable(1, testkey::page("1", 80, padded)).notice, kInserted);
+    QCOMPARE(storedRow("tabl1").value("t101").toInt(), 40);
+    QCOMPARE(storedRow("tabl1").value("t131").toInt(), 25);
+    padded[1] = "41  ";
+    padded[51] = " 6 ";
+    QCOMPARE(saveTable(1, testkey::page("1", 80, padded)).notice, kUpdated);
+    const QVariantMap row = storedRow("tabl1");
+    QCOMPARE(row.value("t101").toInt(), 41);
+    QCOMPARE(row.value("t151").toInt(), 6);
+    QCOMPARE(dataMdl().scalar("SELECT typeof(T151) FROM tabl1").toString(), QString("integer"));
 }
 
 void SaveEngineTest::brokenRuleWritesNothing_data()

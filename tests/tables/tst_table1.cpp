@@ -83,6 +83,8 @@ void Table1Test::brokenRuleNamesItsCell_data()
     QTest::newRow("33: bulls below their breeding split")
         << Cells{{1, "20"}, {11, "10"}, {21, "10"}, {2, "6"}, {3, "5"}, {12, "6"}, {13, "5"}} << sum23
         << "meTM111";
+    QTest::newRow("35: bulls below their tested total")
+        << Cells{{1, "1"}, {7, "1"}, {17, "1"}, {21, "1"}} << "Не может быть меньше 7-й ячейки." << "meTM111";
     QTest::newRow("46: cows below their class split")
         << Cells{{1, "20"}, {31, "10"}, {41, "10"}, {4, "4"}, {5, "4"}, {6, "4"},
                  {34, "4"}, {35, "4"}, {36, "4"}}
