@@ -260,6 +260,8 @@ private slots:
         form->page(1).memo->appendPlainText(QStringLiteral("ИСПРАВЬТЕ ОШИБКИ!"));
         form->findChild<QPushButton *>("BitBtnPrint1")->click();
         QCOMPARE(m_place->printer.lines, QStringList({"Первая строка.", "ИСПРАВЬТЕ ОШИБКИ!"}));
+        // The lines as they stand: no heading above them.
+        QCOMPARE(m_place->printer.title, QString());
         // An empty memo still makes a job of no lines.
         form->pageControl()->setCurrentIndex(1);
         form->findChild<QPushButton *>("BitBtnPrint2")->click();
