@@ -328,6 +328,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), cell(form, "meTM102"));
         QTest::keyClick(cell(form, "meTM102"), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), cell(form, "meTM103"));
+        // The same from a list that may be typed into.
+        switchTo(form, 16);
+        auto *lines = form->findChild<QComboBox *>("cbTM1401");
+        lines->setFocus();
+        QWidget *before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != before);
+        QVERIFY(form->isVisible());
+        switchTo(form, 1);
         // On a button Enter keeps its meaning: "Печать" prints.
         auto *print = form->findChild<QPushButton *>("BitBtnPrint1");
         print->setFocus();
