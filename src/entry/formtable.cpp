@@ -363,7 +363,9 @@ void TFormTable::save(int ordinal)
 {
     EntryPage &page = m_entryPages[ordinal - 1];
     const ReportTable &table = *page.table;
-    if (page.memo)
+    // Table 14's cross-table check empties its memo itself, so a refused row
+    // leaves the findings of the last check in place.
+    if (page.memo && !isTable14(table))
         page.memo->clear();
 
     const auto *lineList = isTable14(table) ? page.widget->findChild<QComboBox *>() : nullptr;
@@ -404,6 +406,8 @@ void TFormTable::save(int ordinal)
         return;
     }
     if (page.memo && !report.linkLines.isEmpty()) {
+        if (isTable14(table))
+            page.memo->clear();
         for (const QString &line : report.linkLines)
             page.memo->appendPlainText(line);
         if (QStringList{"4", "4a", "5", "5a"}.contains(table.label)) {
