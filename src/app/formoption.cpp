@@ -35,10 +35,17 @@ SettingsOutcome storeSettingsRow(const QString &regionName, const QString &yearT
     const std::optional<int> code = regionCode(regionName);
     if (!code)
         return SettingsOutcome::UnknownRegion;
+    // The year goes into every key as a number: a text that is none is
+    // refused before anything changes.
+    const QString year = yearText.trimmed();
+    bool whole = false;
+    year.toInt(&whole);
+    if (!whole)
+        throw ConversionError::integer(year);
     TDataMdl &db = dataMdl();
     Transaction transaction(db.database());
     db.run(QStringLiteral("delete from k1obl"));
-    db.run(QStringLiteral("insert into k1obl (cobl, god) values (?, ?)"), {*code, yearText.trimmed()});
+    db.run(QStringLiteral("insert into k1obl (cobl, god) values (?, ?)"), {*code, year});
     transaction.commit();
     return SettingsOutcome::Saved;
 }

@@ -14,7 +14,8 @@ QStringList regionNames();
 
 enum class SettingsOutcome { Saved, Incomplete, UnknownRegion };
 // Replaces the settings row by the given region and year, in one transaction.
-// An empty text or an unknown region leaves the row as it was.
+// An empty text or an unknown region leaves the row as it was; so does a
+// year that is not a whole number (ConversionError).
 SettingsOutcome storeSettingsRow(const QString &regionName, const QString &yearText);
 
 // Switches the working database to the file given: it is opened first, and

@@ -371,9 +371,21 @@ void TFormMain::showEvent(QShowEvent *event)
 void TFormMain::formShow()
 {
     guarded([this] {
-        const StartupReport report = startWorkstation(appState().exeDir);
-        m_panel1->setText(QStringLiteral("Рабочая БД  ") + appState().dbPathFromIni);
+        // The status bar names the database of stadex.ini as soon as the file
+        // is read, also when that database then fails to open.
+        const auto showDatabase = [this] {
+            if (QFileInfo::exists(appState().exeDir + QStringLiteral("stadex.ini")))
+                m_panel1->setText(QStringLiteral("Рабочая БД  ") + appState().dbPathFromIni);
+        };
         move(0, 0);
+        StartupReport report;
+        try {
+            report = startWorkstation(appState().exeDir);
+        } catch (...) {
+            showDatabase();
+            throw;
+        }
+        showDatabase();
         if (report.firstSettingsNeeded)
             dialogs().information(kFirstSettings);
         m_choose->setEnabled(false);

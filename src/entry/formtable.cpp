@@ -42,6 +42,9 @@ constexpr ShowRoutine kShowRoutines[18] = {
 
 bool isTable14(const ReportTable &table) { return table.label == QLatin1String("14"); }
 
+// Buttons of the table-14 navigator: 0 first, 1 prior, 2 next, 3 last.
+constexpr int kNavigatorDelete = 4;
+
 bool missingCode(const QString &name)
 {
     dialogs().information(QStringLiteral("Не найден код для: ") + name);
@@ -111,6 +114,9 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
         if (page.breedList)
             connect(page.breedList, &QComboBox::activated, this,
                     [this, ordinal] { guarded([&] { pickImprovingBreed(ordinal); }); });
+        for (int i = 0; i < page.rowMoves.size(); ++i)
+            bind(page.rowMoves.at(i), [this, i] { DBNavigatorTbl14Click(i); });
+        bind(page.rowDelete, [this] { DBNavigatorTbl14Click(kNavigatorDelete); });
     }
     setKeyLabels(m_entryPages.first());
 
@@ -257,6 +263,46 @@ void TFormTable::showTable14List()
     }
 }
 
+void TFormTable::DBNavigatorTbl14Click(int button)
+{
+    EntryPage *page = nullptr;
+    for (EntryPage &candidate : m_entryPages)
+        if (candidate.rowList)
+            page = &candidate;
+    if (!page)
+        return;
+    QTableView *list = page->rowList;
+    const int rows = list->model() ? list->model()->rowCount() : 0;
+    if (rows == 0)
+        return;
+    const int current = qBound(0, list->currentIndex().row(), rows - 1);
+    if (button != kNavigatorDelete) {
+        const int target = button == 0 ? 0 : button == 1 ? qMax(0, current - 1)
+                         : button == 2 ? qMin(rows - 1, current + 1) : rows - 1;
+        list->selectRow(target);
+        return;
+    }
+
+    // The list and the cross-table check come back also when the operator
+    // declines.
+    if (dialogs().confirmOkCancel(QStringLiteral("Подтверждение"), QStringLiteral("Удалить запись?"))) {
+        QVariantList values;
+        for (int column = 0; column < 6; ++column)
+            values << list->model()->index(current, column).data();
+        deleteTable14Rows(appState().key, values);
+    }
+    showTable14List();
+    CellTexts texts;
+    for (int i = 0; i < page->table->cells.size(); ++i)
+        texts.insert(page->table->cells.at(i).name, cellText(page->table->cells.at(i), page->cells.at(i)));
+    const QStringList lines = linkCheckTable(page->table->ordinal, texts);
+    if (page->memo && !lines.isEmpty()) {
+        page->memo->clear();
+        for (const QString &line : lines)
+            page->memo->appendPlainText(line);
+    }
+}
+
 void TFormTable::showTable14Page(EntryPage &page)
 {
     ShowTable14List();
@@ -295,10 +341,10 @@ void TFormTable::cancel(int ordinal)
 
 void TFormTable::exportPage(int ordinal) { exportTable(ordinal); }
 
-void PrintLines(const QString &title, const QStringList &lines)
+void PrintLines(const QStringList &lines)
 {
     try {
-        printer().print(title, lines);
+        printer().print(QString(), lines);
     } catch (const Error &) {
         dialogs().error(QStringLiteral("Ошибка печати текста."));
     }
@@ -310,15 +356,16 @@ void TFormTable::printMemo(int ordinal)
     if (!page.memo)
         return;
     const QString text = page.memo->toPlainText();
-    PrintLines(page.table->tabCaption.trimmed(),
-               text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
+    PrintLines(text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n')));
 }
 
 void TFormTable::save(int ordinal)
 {
     EntryPage &page = m_entryPages[ordinal - 1];
     const ReportTable &table = *page.table;
-    if (page.memo)
+    // Table 14's cross-table check empties its memo itself, so a refused row
+    // leaves the findings of the last check in place.
+    if (page.memo && !isTable14(table))
         page.memo->clear();
 
     const auto *lineList = isTable14(table) ? page.widget->findChild<QComboBox *>() : nullptr;
@@ -359,6 +406,8 @@ void TFormTable::save(int ordinal)
         return;
     }
     if (page.memo && !report.linkLines.isEmpty()) {
+        if (isTable14(table))
+            page.memo->clear();
         for (const QString &line : report.linkLines)
             page.memo->appendPlainText(line);
         if (QStringList{"4", "4a", "5", "5a"}.contains(table.label)) {

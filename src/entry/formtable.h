@@ -16,9 +16,9 @@ namespace stadex {
 // as it was; the result is then false.
 bool CreateUpperForTables();
 
-// Prints the lines on the default printer; a failed job is told as
-// "Ошибка печати текста.".
-void PrintLines(const QString &title, const QStringList &lines);
+// Prints the lines, exactly as they stand and with no heading of their own,
+// on the default printer; a failed job is told as "Ошибка печати текста.".
+void PrintLines(const QStringList &lines);
 
 // The save the pages' "Сохранить" buttons run: saveTable unless another
 // routine was put in its place (tests do). An empty routine restores it.
@@ -52,6 +52,10 @@ public:
 
     // Reloads the stored rows of table 14 and their totals into its page.
     void showTable14List();
+    // The navigator of the table-14 list: a move, or the delete button,
+    // which removes the list's current row after the operator agrees and
+    // then reloads the list and reruns the cross-table check.
+    void DBNavigatorTbl14Click(int button);
 
     void save(int ordinal);
     void cancel(int ordinal);

@@ -105,8 +105,10 @@ int maskWidth(const CellSpec &cell)
 QWidget *makeCell(const CellSpec &definition, QWidget *parent, CellInputRules *rules)
 {
     if (definition.editor == CellEditor::LineList) {
+        // A line is picked from the list or typed.
         auto *list = new QComboBox(parent);
         list->setObjectName(definition.name);
+        list->setEditable(true);
         list->setInsertPolicy(QComboBox::NoInsert);
         return list;
     }
@@ -309,8 +311,31 @@ QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSi
     page.rowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     page.rowList->setSelectionBehavior(QAbstractItemView::SelectRows);
     page.rowList->verticalHeader()->setDefaultSectionSize(20);
+    page.rowList->setSelectionMode(QAbstractItemView::SingleSelection);
     page.rowList->setGeometry(16, top + 24, 840, 220);
-    return extent.expandedTo(QSize(864, top + 252));
+
+    page.rowNavigator = new QWidget(body);
+    page.rowNavigator->setObjectName(QStringLiteral("DBNavigatorTbl14"));
+    const char *const hints[] = {"Первая запись", "Предыдущая запись", "Следующая запись",
+                                 "Последняя запись", "Удалить запись"};
+    const char *const marks[] = {"|<", "<", ">", ">|", "Удалить"};
+    const char *const names[] = {"First", "Prior", "Next", "Last", "Delete"};
+    int left = 0;
+    for (int i = 0; i < 5; ++i) {
+        auto *button = new QToolButton(page.rowNavigator);
+        button->setObjectName(QLatin1String(names[i]));
+        button->setText(QString::fromUtf8(marks[i]));
+        button->setToolTip(QString::fromUtf8(hints[i]));
+        const int width = i < 4 ? 30 : 70;
+        button->setGeometry(left, 0, width, 25);
+        left += width;
+        if (i < 4)
+            page.rowMoves << button;
+        else
+            page.rowDelete = button;
+    }
+    page.rowNavigator->setGeometry(16, top + 250, left, 25);
+    return extent.expandedTo(QSize(864, top + 282));
 }
 
 void placeMemo(const ReportTable &table, EntryPage &page, QVBoxLayout *column)

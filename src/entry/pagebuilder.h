@@ -42,6 +42,10 @@ struct EntryPage {
     // Table 14: the key's stored rows and the totals of their four counts.
     QTableView *rowList = nullptr;   // DBGridTbl14
     QList<QLabel *> rowTotals;       // lblT143 … lblT146
+    // Its navigator (DBNavigatorTbl14): first, prior, next, last, delete.
+    QWidget *rowNavigator = nullptr;
+    QList<QToolButton *> rowMoves;
+    QToolButton *rowDelete = nullptr;
 };
 
 // Builds the tab sheet of a report table from its registry entry: header

@@ -73,6 +73,8 @@ private slots:
     void emptySettingsRowShowsEmptyTexts();
     void yearListFrom2006To2025();
     void storesRegionAndYear();
+    void yearThatIsNoNumberIsRefused_data();
+    void yearThatIsNoNumberIsRefused();
     void storingTwiceKeepsOneRow();
     void incompleteChoiceIsRefused_data();
     void incompleteChoiceIsRefused();
@@ -159,6 +161,26 @@ void FormOptionTest::incompleteChoiceIsRefused()
     // The stored row still reaches the key and the status bar.
     QCOMPARE(appState().key.kobl, QString("36"));
     QCOMPARE(settings.lastPrompt(), QString("Воронежская область 2025"));
+}
+
+void FormOptionTest::yearThatIsNoNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::newRow("letter") << "20a5";
+    QTest::newRow("blank inside") << "20 25";
+    QTest::newRow("blanks only") << "   ";
+}
+
+void FormOptionTest::yearThatIsNoNumberIsRefused()
+{
+    QFETCH(QString, year);
+    Workplace place;
+    Settings settings;
+    settings.save("Белгородская область", year);
+    QCOMPARE(place.dialogs.shown().size(), 1);
+    QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
+    QCOMPARE(place.dialogs.lastText(), QString("'%1' is not a valid integer value").arg(year.trimmed()));
+    QCOMPARE(settingsRows(), (QList<QStringList>{{"36", "2025"}}));
 }
 
 void FormOptionTest::unknownRegionIsRefused()

@@ -84,16 +84,19 @@ void StartupTest::damagedOrMissingDatabaseIsReported_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("exists");
-    QTest::newRow("damaged") << QByteArray("this is not a database at all, just text") << true;
-    QTest::newRow("missing") << QByteArray() << false;
+    QTest::addColumn<QString>("named");
+    QTest::newRow("damaged") << QByteArray("this is not a database at all, just text") << true << "other.db";
+    QTest::newRow("missing") << QByteArray() << false << "other.db";
+    QTest::newRow("empty first line") << QByteArray() << false << "";
 }
 
 void StartupTest::damagedOrMissingDatabaseIsReported()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, exists);
+    QFETCH(QString, named);
     Workplace place(Workplace::Seed::None);
-    const QString other = place.path("other.db");
+    const QString other = named.isEmpty() ? QString() : place.path(named);
     if (exists) {
         QFile f(other);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -108,6 +111,8 @@ void StartupTest::damagedOrMissingDatabaseIsReported()
     QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
     QVERIFY(place.dialogs.lastText().contains(other));
     QVERIFY(!dataMdl().isOpen());
+    // The status bar still names the database the settings file holds.
+    QCOMPARE(window.databasePanel(), QString("Рабочая БД  ") + other);
     // The file named in stadex.ini is left as it was, and no new one appears.
     QCOMPARE(QFileInfo::exists(other), exists);
     if (exists) {

@@ -328,6 +328,15 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), cell(form, "meTM102"));
         QTest::keyClick(cell(form, "meTM102"), Qt::Key_Enter);
         QCOMPARE(QApplication::focusWidget(), cell(form, "meTM103"));
+        // The same from a list that may be typed into.
+        switchTo(form, 16);
+        auto *lines = form->findChild<QComboBox *>("cbTM1401");
+        lines->setFocus();
+        QWidget *before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key_Return);
+        QVERIFY(QApplication::focusWidget() != before);
+        QVERIFY(form->isVisible());
+        switchTo(form, 1);
         // On a button Enter keeps its meaning: "Печать" prints.
         auto *print = form->findChild<QPushButton *>("BitBtnPrint1");
         print->setFocus();
@@ -427,6 +436,62 @@ private slots:
                      totals.at(n - 3));
         // Table 14 has no single row: its flag stays down.
         QCOMPARE(appState().recordExists[15], false);
+    }
+
+    void table14LineCanBeTyped()
+    {
+        TFormTable *form = createEntryWindow(nullptr);
+        form->show();
+        switchTo(form, 16);
+        auto *lines = form->findChild<QComboBox *>("cbTM1401");
+        QVERIFY(lines->isEditable());
+        lines->setEditText(QStringLiteral("Линия не из списка"));
+        QCOMPARE(cellText(*reportTable(16).cell("cbTM1401"), lines), QStringLiteral("Линия не из списка"));
+    }
+
+    void table14NavigatorDeletesTheCurrentRow()
+    {
+        storeRow("tabl14", {{"T141", "Редад 6501"}, {"T142", "007"}, {"T143", 10}, {"T144", 6},
+                            {"T145", 2}, {"T146", 4}});
+        storeRow("tabl14", {{"T141", "Вис Айдиал 933122"}, {"T142", "12"}, {"T143", 5},
+                            {"T144", 5}, {"T145", 1}, {"T146", 0}});
+        TFormTable *form = createEntryWindow(nullptr);
+        form->show();
+        switchTo(form, 16);
+        QWidget *navigator = form->findChild<QWidget *>("DBNavigatorTbl14");
+        QVERIFY(navigator);
+        auto *remove = navigator->findChild<QToolButton *>("Delete");
+        QCOMPARE(remove->text(), QStringLiteral("Удалить"));
+        QCOMPARE(remove->toolTip(), QStringLiteral("Удалить запись"));
+        auto *rows = form->findChild<QTableView *>("DBGridTbl14");
+        auto count = [] { return dataMdl().scalar(QStringLiteral("select count(*) from tabl14")).toInt(); };
+
+        // Declined: nothing goes, the list is still reloaded.
+        navigator->findChild<QToolButton *>("Last")->click();
+        QCOMPARE(rows->currentIndex().row(), 1);
+        m_place->dialogs.queueAnswer(false);
+        remove->click();
+        QCOMPARE(m_place->dialogs.shown().last().kind, ScriptedDialogs::Kind::OkCancel);
+        QCOMPARE(m_place->dialogs.lastText(), QStringLiteral("Удалить запись?"));
+        QCOMPARE(count(), 2);
+        QCOMPARE(rows->model()->rowCount(), 2);
+
+        // Agreed: the current row goes, the list and its totals follow.
+        navigator->findChild<QToolButton *>("Last")->click();
+        navigator->findChild<QToolButton *>("Prior")->click();
+        m_place->dialogs.queueAnswer(true);
+        remove->click();
+        QCOMPARE(count(), 1);
+        QCOMPARE(dataMdl().scalar(QStringLiteral("select T142 from tabl14")).toString(), QStringLiteral("12"));
+        QCOMPARE(rows->model()->rowCount(), 1);
+        QCOMPARE(form->findChild<QLabel *>("lblT143")->text(), QStringLiteral("5"));
+
+        // The last row of the key: the totals show nothing.
+        m_place->dialogs.queueAnswer(true);
+        remove->click();
+        QCOMPARE(count(), 0);
+        QCOMPARE(rows->model()->rowCount(), 0);
+        QCOMPARE(form->findChild<QLabel *>("lblT143")->text(), QString());
     }
 
     void improvingBreedListsShowTheStoredBreed()

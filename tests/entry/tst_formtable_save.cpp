@@ -222,6 +222,24 @@ private slots:
         QTRY_VERIFY(watched.isNull());
     }
 
+    void table14KeepsItsFindingsUntilItsCheckRuns()
+    {
+        TFormTable *form = open();
+        form->pageControl()->setCurrentIndex(15);
+        QPlainTextEdit *memo = form->page(16).memo;
+        memo->appendPlainText(QStringLiteral("ИСПРАВЬТЕ ОШИБКИ!"));
+        // A refused row: the findings stay.
+        m_fake->report.refusal.message = QStringLiteral("Не выбрана ЛИНИЯ.");
+        press(form, "sbSave14");
+        QCOMPARE(memo->toPlainText(), QStringLiteral("ИСПРАВЬТЕ ОШИБКИ!"));
+        // A stored row: the check's lines replace them.
+        m_fake->report = SaveReport();
+        m_fake->report.written = true;
+        m_fake->report.linkLines = {QStringLiteral("НЕТ ошибок межтабличной увязки.Продолжайте ввод!")};
+        press(form, "sbSave14");
+        QCOMPARE(memo->toPlainText(), QStringLiteral("НЕТ ошибок межтабличной увязки.Продолжайте ввод!"));
+    }
+
     void table14ClearsItsEntryRow()
     {
         TFormTable *form = open();
@@ -260,6 +278,8 @@ private slots:
         form->page(1).memo->appendPlainText(QStringLiteral("ИСПРАВЬТЕ ОШИБКИ!"));
         form->findChild<QPushButton *>("BitBtnPrint1")->click();
         QCOMPARE(m_place->printer.lines, QStringList({"Первая строка.", "ИСПРАВЬТЕ ОШИБКИ!"}));
+        // The lines as they stand: no heading above them.
+        QCOMPARE(m_place->printer.title, QString());
         // An empty memo still makes a job of no lines.
         form->pageControl()->setCurrentIndex(1);
         form->findChild<QPushButton *>("BitBtnPrint2")->click();
