@@ -1,7 +1,7 @@
 // Runs one upkeep job on a program folder without the main window:
-//   upkeep_job receive HOME [REPEAT]
+//   upkeep_job receive HOME [--repeat N]
 //   upkeep_job restore HOME FILE [FILE…] [--repeat N]
-//   upkeep_job compact HOME [REPEAT]
+//   upkeep_job compact HOME [--repeat N]
 //   upkeep_job send HOME
 // It prints "ready" once the database is open, then the job's log lines and,
 // for send, the time the job took. With a repeat count the job runs that many

@@ -241,8 +241,9 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
         QStringList lines;
         QString refusal;
         try {
-            Attachment attachment(inDir + u'/' + name, "ro");
+            std::optional<Attachment> attachment;
             try {
+                attachment.emplace(inDir + u'/' + name, "ro");
                 refusal = refusalOf();
             } catch (const Error &e) {
                 refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());

@@ -245,7 +245,7 @@ void TestExchange::badFilesAreRefusedAndOthersRead_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("garbage") << "garbage" << "file is not a database";
+    QTest::newRow("garbage") << "garbage" << "файл не читается как база данных (file is not a database)";
     QTest::newRow("empty") << "empty" << "в файле нет таблицы spobl";
     QTest::newRow("foreign") << "foreign" << "в файле нет таблицы spobl";
     QTest::newRow("without kokr") << "nokokr" << "в файле нет таблицы kokr";
