@@ -49,8 +49,14 @@ int main(int argc, char **argv)
                 receiveFiles(home, print);
             } else if (job == u"restore" && args.size() > 2) {
                 const QString file = args.at(2 + round % (args.size() - 2));
-                if (restoreCopy(file, database) != RestoreOutcome::Restored)
+                switch (restoreCopy(file, database)) {
+                case RestoreOutcome::Restored:
+                    break;
+                case RestoreOutcome::NotStadex:
                     throw Error(upkeeptext::notStadex(file));
+                case RestoreOutcome::Failed:
+                    throw Error(QString::fromUtf8(upkeeptext::restoreFailed));
+                }
             } else if (job == u"compact") {
                 const CompactResult result =
                     compactFile(database, home + QStringLiteral("arch"), QDateTime::currentDateTime());
