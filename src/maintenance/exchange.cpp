@@ -78,6 +78,32 @@ QStringList dataTableNames()
     return names;
 }
 
+// Gives the attached outgoing file exactly the tables sent, each with the
+// name and columns it has in the working database and no rows: whatever
+// else the template holds goes, so a sent file never carries empty
+// reference books that a receive would take.
+void shapeOutgoingFile(const QStringList &tables)
+{
+    QStringList present;
+    QSqlQuery list = dataMdl().run(QStringLiteral(
+        "select name from exchange.sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"));
+    while (list.next())
+        present.append(list.value(0).toString());
+    list.finish();
+    for (const QString &table : std::as_const(present))
+        dataMdl().run(QStringLiteral("drop table exchange.%1").arg(quoted(table)));
+    for (const QString &table : tables) {
+        QStringList columns;
+        QSqlQuery info = dataMdl().run(
+            QStringLiteral("select name, type from pragma_table_info(?, 'main') order by cid"), {table});
+        while (info.next())
+            columns.append((quoted(info.value(0).toString()) + u' ' + info.value(1).toString()).trimmed());
+        if (columns.isEmpty())
+            throw Error(QStringLiteral("В базе данных нет таблицы %1.").arg(table));
+        dataMdl().run(QStringLiteral("create table exchange.%1 (%2)").arg(quoted(table), columns.join(u',')));
+    }
+}
+
 // Copies the selected rows of one table into the attached outgoing file;
 // the number of rows copied.
 int SendTable(const QString &table, const QString &condition, const QVariantList &values)
@@ -194,6 +220,10 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
         Attachment attachment(outFile, "rw");
         {
             Transaction transaction(dataMdl().database());
+            QStringList sent;
+            for (const Selection &selection : selections)
+                sent.append(selection.table);
+            shapeOutgoingFile(sent);
             for (const Selection &selection : selections) {
                 const int count = SendTable(selection.table, selection.condition, selection.values);
                 if (count > 0) {

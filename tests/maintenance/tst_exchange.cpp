@@ -94,6 +94,25 @@ void TestExchange::sendWritesTheRegionAndYear()
     QCOMPARE(rowsOf(file, "tabl14").size(), 2);
     QCOMPARE(rowsOf(file, "kodra").size(), 2);
     QCOMPARE(rowsOf(file, "tabl2"), QStringList());
+    // Exactly the twenty tables sent, with the working database's columns.
+    QStringList tables;
+    withFile(file, [&](QSqlDatabase &db) { tables = db.tables(); });
+    QStringList sentTables{"kodra", "kodxoz"};
+    for (const ReportTable &table : reportTables())
+        sentTables << table.dataTable;
+    tables.sort();
+    sentTables.sort();
+    QCOMPARE(tables, sentTables);
+    QStringList fileColumns, workingColumns;
+    withFile(file, [&](QSqlDatabase &db) {
+        const QSqlRecord record = db.record("tabl1");
+        for (int i = 0; i < record.count(); ++i)
+            fileColumns << record.fieldName(i);
+    });
+    const QSqlRecord working = dataMdl().database().record("tabl1");
+    for (int i = 0; i < working.count(); ++i)
+        workingColumns << working.fieldName(i);
+    QCOMPARE(fileColumns, workingColumns);
     QCOMPARE(appState().key.kobl, QString("36"));
     QCOMPARE(appState().key.god, QString("2025"));
     QVERIFY(QFileInfo::exists(place.path("stadexblank.db")));
@@ -142,6 +161,9 @@ void TestExchange::sendAndReceiveWithoutSettingsChangeNothing()
 
 void TestExchange::sentFileIsReceivedInAnotherFolder()
 {
+    // A sent file holds districts, farms and report tables but no reference
+    // books: put into another workstation's in/ by mistake, it is refused
+    // and that workstation's books stay.
     QTemporaryDir carrier;
     QString sent;
     QStringList sentDistricts, sentFarms;
@@ -158,20 +180,22 @@ void TestExchange::sentFileIsReceivedInAnotherFolder()
         sentDistricts = rowsOf(dataMdl().path(), "kodra").filter(QRegularExpression("^36\\|"));
         sentFarms = rowsOf(dataMdl().path(), "kodxoz").filter(QRegularExpression("^36\\|"));
     }
+    QCOMPARE(rowsOf(sent, "kodra"), sentDistricts);
+    QCOMPARE(rowsOf(sent, "kodxoz"), sentFarms);
+    QCOMPARE(rowsOf(sent, "tabl7").size(), 1);
+
     Workplace receiver;
+    const QByteArray before = digest(dataMdl().path(), receivedBooks());
     QVERIFY(QFile::copy(sent, receiver.path("in/36stadex0311251405.db")));
     QPlainTextEdit memo;
     receiveData(nullptr, &memo);
 
-    const QStringList lines = memoLines(memo);
-    QCOMPARE(lines.value(1), QString("Обрабатываем файл 36stadex0311251405.db."));
-    QCOMPARE(lines.value(3), QString("В таблицу kodra добавлено/изменено 3 записей."));
-    QCOMPARE(lines.last(), QString("Прием закончен! Не забудьте сжать базу!"));
-    QCOMPARE(lines.size(), 1 + 1 + 10 + 1);
-    QCOMPARE(rowsOf(dataMdl().path(), "kodra"), sentDistricts);
-    QCOMPARE(rowsOf(dataMdl().path(), "kodxoz"), sentFarms);
-    for (const QString &book : receivedBooks())
-        QCOMPARE(rowsOf(dataMdl().path(), book), rowsOf(sent, book));
+    QCOMPARE(memoLines(memo),
+             (QStringList{"Прием информации. Подождите! Процесс может занять некоторое время.",
+                          "Обрабатываем файл 36stadex0311251405.db.",
+                          "Файл 36stadex0311251405.db не принят, данные не изменены: в файле нет таблицы spobl.",
+                          "Прием закончен! Не забудьте сжать базу!"}));
+    QCOMPARE(digest(dataMdl().path(), receivedBooks()), before);
 }
 
 void TestExchange::receiveTakesTheBooksAndLogs()
