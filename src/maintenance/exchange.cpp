@@ -130,19 +130,23 @@ int ReceiveTable(const QString &book, int region)
     return query.numRowsAffected();
 }
 
-// Why an incoming file cannot replace the books; empty when it can.
+// Why an incoming file cannot replace the books; empty when it can. A file
+// may lack some books (a workstation's own outgoing file carries only
+// districts and farms): those stay as they are. A file with none is foreign.
 QString refusalOf()
 {
+    bool anyBook = false;
     for (const QString &book : receivedBooks()) {
         const QStringList wanted = columnsOf(book, QStringLiteral("main"));
         const QStringList present = columnsOf(book, kAttached);
         if (present.isEmpty())
-            return QStringLiteral("в файле нет таблицы %1").arg(book);
+            continue;
+        anyBook = true;
         for (const QString &column : wanted)
             if (!present.contains(column, Qt::CaseInsensitive))
                 return QStringLiteral("в таблице %1 нет столбца %2").arg(book, column);
     }
-    return {};
+    return anyBook ? QString() : QStringLiteral("в файле нет справочников");
 }
 } // namespace
 
@@ -281,6 +285,10 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
             if (refusal.isEmpty()) {
                 Transaction transaction(dataMdl().database());
                 for (const QString &book : receivedBooks()) {
+                    if (columnsOf(book, kAttached).isEmpty()) {
+                        lines.append(QStringLiteral("Таблицы %1 нет в файле, справочник не изменен.").arg(book));
+                        continue;
+                    }
                     const int count = ReceiveTable(book, settings->region);
                     if (count > 0)
                         lines.append(QStringLiteral("В таблицу %1 добавлено/изменено %2 записей.")

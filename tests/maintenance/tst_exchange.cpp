@@ -50,6 +50,7 @@ private slots:
     void sendWithNothingAtAllLeavesNoFile();
     void sendAndReceiveWithoutSettingsChangeNothing();
     void sentFileIsReceivedInAnotherFolder();
+    void fileWithoutOneBookKeepsThatBook();
     void receiveTakesTheBooksAndLogs();
     void receiveTwiceGivesTheSame();
     void receiveWithNoFileChangesNothing();
@@ -161,9 +162,9 @@ void TestExchange::sendAndReceiveWithoutSettingsChangeNothing()
 
 void TestExchange::sentFileIsReceivedInAnotherFolder()
 {
-    // A sent file holds districts, farms and report tables but no reference
-    // books: put into another workstation's in/ by mistake, it is refused
-    // and that workstation's books stay.
+    // A sent file holds districts, farms and report tables but no other
+    // reference book: received in another folder it replaces the districts
+    // and farms of that folder's region and leaves the other books alone.
     QTemporaryDir carrier;
     QString sent;
     QStringList sentDistricts, sentFarms;
@@ -185,17 +186,36 @@ void TestExchange::sentFileIsReceivedInAnotherFolder()
     QCOMPARE(rowsOf(sent, "tabl7").size(), 1);
 
     Workplace receiver;
-    const QByteArray before = digest(dataMdl().path(), receivedBooks());
+    QStringList others = receivedBooks();
+    others.removeAll("kodra");
+    others.removeAll("kodxoz");
+    const QByteArray before = digest(dataMdl().path(), others);
     QVERIFY(QFile::copy(sent, receiver.path("in/36stadex0311251405.db")));
     QPlainTextEdit memo;
     receiveData(nullptr, &memo);
 
-    QCOMPARE(memoLines(memo),
-             (QStringList{"Прием информации. Подождите! Процесс может занять некоторое время.",
-                          "Обрабатываем файл 36stadex0311251405.db.",
-                          "Файл 36stadex0311251405.db не принят, данные не изменены: в файле нет таблицы spobl.",
-                          "Прием закончен! Не забудьте сжать базу!"}));
-    QCOMPARE(digest(dataMdl().path(), receivedBooks()), before);
+    const QStringList lines = memoLines(memo);
+    QCOMPARE(lines.value(1), QString("Обрабатываем файл 36stadex0311251405.db."));
+    QVERIFY2(lines.contains("В таблицу kodra добавлено/изменено 3 записей."), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("В таблицу kodxoz добавлено/изменено 5 записей."));
+    QVERIFY(lines.contains("Таблицы spobl нет в файле, справочник не изменен."));
+    QCOMPARE(lines.last(), QString("Прием закончен! Не забудьте сжать базу!"));
+    QCOMPARE(rowsOf(dataMdl().path(), "kodra"), sentDistricts);
+    QCOMPARE(rowsOf(dataMdl().path(), "kodxoz"), sentFarms);
+    QCOMPARE(digest(dataMdl().path(), others), before);
+}
+
+void TestExchange::fileWithoutOneBookKeepsThatBook()
+{
+    Workplace place;
+    const QByteArray kokrBefore = digest(dataMdl().path(), {"kokr"});
+    makeExchangeFile(place.path("in/center.db"), "C");
+    withFile(place.path("in/center.db"), [](QSqlDatabase &db) { QSqlQuery(db).exec("drop table kokr"); });
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    QVERIFY(memoLines(memo).contains("Таблицы kokr нет в файле, справочник не изменен."));
+    QCOMPARE(digest(dataMdl().path(), {"kokr"}), kokrBefore);
+    QCOMPARE(rowsOf(dataMdl().path(), "sklin"), rowsOf(place.path("in/center.db"), "sklin"));
 }
 
 void TestExchange::receiveTakesTheBooksAndLogs()
@@ -270,9 +290,8 @@ void TestExchange::badFilesAreRefusedAndOthersRead_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
     QTest::newRow("garbage") << "garbage" << "файл не читается как база данных (file is not a database)";
-    QTest::newRow("empty") << "empty" << "в файле нет таблицы spobl";
-    QTest::newRow("foreign") << "foreign" << "в файле нет таблицы spobl";
-    QTest::newRow("without kokr") << "nokokr" << "в файле нет таблицы kokr";
+    QTest::newRow("empty") << "empty" << "в файле нет справочников";
+    QTest::newRow("foreign") << "foreign" << "в файле нет справочников";
     QTest::newRow("missing column") << "nocolumn" << "в таблице sklin нет столбца gkp";
 }
 
@@ -292,10 +311,7 @@ void TestExchange::badFilesAreRefusedAndOthersRead()
         makeExchangeFile(bad, "X");
         withFile(bad, [&](QSqlDatabase &db) {
             QSqlQuery query(db);
-            if (kind == "nokokr")
-                query.exec("drop table kokr");
-            else
-                query.exec("alter table sklin drop column gkp");
+            query.exec("alter table sklin drop column gkp");
         });
     }
     const QByteArray before = digest(dataMdl().path(), receivedBooks());
