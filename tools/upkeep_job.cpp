@@ -1,7 +1,7 @@
 // Runs one upkeep job on a program folder without the main window:
-//   upkeep_job receive HOME [REPEAT]
+//   upkeep_job receive HOME [--repeat N]
 //   upkeep_job restore HOME FILE [FILE…] [--repeat N]
-//   upkeep_job compact HOME [REPEAT]
+//   upkeep_job compact HOME [--repeat N]
 //   upkeep_job send HOME
 // It prints "ready" once the database is open, then the job's log lines and,
 // for send, the time the job took. With a repeat count the job runs that many
@@ -49,8 +49,14 @@ int main(int argc, char **argv)
                 receiveFiles(home, print);
             } else if (job == u"restore" && args.size() > 2) {
                 const QString file = args.at(2 + round % (args.size() - 2));
-                if (restoreCopy(file, database) != RestoreOutcome::Restored)
+                switch (restoreCopy(file, database)) {
+                case RestoreOutcome::Restored:
+                    break;
+                case RestoreOutcome::NotStadex:
                     throw Error(upkeeptext::notStadex(file));
+                case RestoreOutcome::Failed:
+                    throw Error(QString::fromUtf8(upkeeptext::restoreFailed));
+                }
             } else if (job == u"compact") {
                 const CompactResult result =
                     compactFile(database, home + QStringLiteral("arch"), QDateTime::currentDateTime());

@@ -78,6 +78,32 @@ QStringList dataTableNames()
     return names;
 }
 
+// Gives the attached outgoing file exactly the tables sent, each with the
+// name and columns it has in the working database and no rows: whatever
+// else the template holds goes, so a sent file never carries empty
+// reference books that a receive would take.
+void shapeOutgoingFile(const QStringList &tables)
+{
+    QStringList present;
+    QSqlQuery list = dataMdl().run(QStringLiteral(
+        "select name from exchange.sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"));
+    while (list.next())
+        present.append(list.value(0).toString());
+    list.finish();
+    for (const QString &table : std::as_const(present))
+        dataMdl().run(QStringLiteral("drop table exchange.%1").arg(quoted(table)));
+    for (const QString &table : tables) {
+        QStringList columns;
+        QSqlQuery info = dataMdl().run(
+            QStringLiteral("select name, type from pragma_table_info(?, 'main') order by cid"), {table});
+        while (info.next())
+            columns.append((quoted(info.value(0).toString()) + u' ' + info.value(1).toString()).trimmed());
+        if (columns.isEmpty())
+            throw Error(QStringLiteral("В базе данных нет таблицы %1.").arg(table));
+        dataMdl().run(QStringLiteral("create table exchange.%1 (%2)").arg(quoted(table), columns.join(u',')));
+    }
+}
+
 // Copies the selected rows of one table into the attached outgoing file;
 // the number of rows copied.
 int SendTable(const QString &table, const QString &condition, const QVariantList &values)
@@ -104,19 +130,23 @@ int ReceiveTable(const QString &book, int region)
     return query.numRowsAffected();
 }
 
-// Why an incoming file cannot replace the books; empty when it can.
+// Why an incoming file cannot replace the books; empty when it can. A file
+// may lack some books (a workstation's own outgoing file carries only
+// districts and farms): those stay as they are. A file with none is foreign.
 QString refusalOf()
 {
+    bool anyBook = false;
     for (const QString &book : receivedBooks()) {
         const QStringList wanted = columnsOf(book, QStringLiteral("main"));
         const QStringList present = columnsOf(book, kAttached);
         if (present.isEmpty())
-            return QStringLiteral("в файле нет таблицы %1").arg(book);
+            continue;
+        anyBook = true;
         for (const QString &column : wanted)
             if (!present.contains(column, Qt::CaseInsensitive))
                 return QStringLiteral("в таблице %1 нет столбца %2").arg(book, column);
     }
-    return {};
+    return anyBook ? QString() : QStringLiteral("в файле нет справочников");
 }
 } // namespace
 
@@ -194,6 +224,10 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
         Attachment attachment(outFile, "rw");
         {
             Transaction transaction(dataMdl().database());
+            QStringList sent;
+            for (const Selection &selection : selections)
+                sent.append(selection.table);
+            shapeOutgoingFile(sent);
             for (const Selection &selection : selections) {
                 const int count = SendTable(selection.table, selection.condition, selection.values);
                 if (count > 0) {
@@ -241,8 +275,9 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
         QStringList lines;
         QString refusal;
         try {
-            Attachment attachment(inDir + u'/' + name, "ro");
+            std::optional<Attachment> attachment;
             try {
+                attachment.emplace(inDir + u'/' + name, "ro");
                 refusal = refusalOf();
             } catch (const Error &e) {
                 refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());
@@ -250,6 +285,10 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
             if (refusal.isEmpty()) {
                 Transaction transaction(dataMdl().database());
                 for (const QString &book : receivedBooks()) {
+                    if (columnsOf(book, kAttached).isEmpty()) {
+                        lines.append(QStringLiteral("Таблицы %1 нет в файле, справочник не изменен.").arg(book));
+                        continue;
+                    }
                     const int count = ReceiveTable(book, settings->region);
                     if (count > 0)
                         lines.append(QStringLiteral("В таблицу %1 добавлено/изменено %2 записей.")

@@ -35,7 +35,8 @@ struct SendResult {
 
 // Writes the region's districts and farms and the year's report tables into a
 // new file in the program folder's out/, built from stadexblank.db (written
-// when missing). Sets the current key's region and year. Throws
+// when missing); the file holds those twenty tables and no other. Sets the
+// current key's region and year. Throws
 // stadex::Error; a failed send leaves no file behind.
 SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSink &log);
 

@@ -433,8 +433,31 @@ int columnOf(pugi::xml_node cell)
     return ref ? ref->col : 0;
 }
 
+// The last element child of the node, skipping text between elements.
+pugi::xml_node lastElement(pugi::xml_node parent, const char *name)
+{
+    pugi::xml_node node = parent.last_child();
+    while (node && node.type() != pugi::node_element)
+        node = node.previous_sibling();
+    return node && std::string_view(node.name()) == name ? node : pugi::xml_node();
+}
+
 pugi::xml_node findRow(pugi::xml_node sheetData, int row, bool create)
 {
+    // Rows are mostly written in order: a row at or past the last one is
+    // found without walking the sheet.
+    if (pugi::xml_node last = lastElement(sheetData, "row")) {
+        const int r = last.attribute("r").as_int();
+        if (r == row)
+            return last;
+        if (r < row) {
+            if (!create)
+                return {};
+            pugi::xml_node added = sheetData.insert_child_after("row", last);
+            added.append_attribute("r") = row;
+            return added;
+        }
+    }
     for (pugi::xml_node node : sheetData.children("row")) {
         const int r = node.attribute("r").as_int();
         if (r == row)
@@ -473,13 +496,17 @@ pugi::xml_node findCell(pugi::xml_node worksheet, int row, int col, bool create)
     if (!rowNode)
         return {};
     pugi::xml_node before;
-    for (pugi::xml_node cell : rowNode.children("c")) {
-        const int c = columnOf(cell);
-        if (c == col)
-            return cell;
-        if (c > col) {
-            before = cell;
-            break;
+    // Past the row's last cell the new one goes at the end without a walk.
+    const pugi::xml_node last = lastElement(rowNode, "c");
+    if (last && columnOf(last) >= col) {
+        for (pugi::xml_node cell : rowNode.children("c")) {
+            const int c = columnOf(cell);
+            if (c == col)
+                return cell;
+            if (c > col) {
+                before = cell;
+                break;
+            }
         }
     }
     if (!create)

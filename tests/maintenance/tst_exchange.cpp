@@ -50,6 +50,7 @@ private slots:
     void sendWithNothingAtAllLeavesNoFile();
     void sendAndReceiveWithoutSettingsChangeNothing();
     void sentFileIsReceivedInAnotherFolder();
+    void fileWithoutOneBookKeepsThatBook();
     void receiveTakesTheBooksAndLogs();
     void receiveTwiceGivesTheSame();
     void receiveWithNoFileChangesNothing();
@@ -94,6 +95,25 @@ void TestExchange::sendWritesTheRegionAndYear()
     QCOMPARE(rowsOf(file, "tabl14").size(), 2);
     QCOMPARE(rowsOf(file, "kodra").size(), 2);
     QCOMPARE(rowsOf(file, "tabl2"), QStringList());
+    // Exactly the twenty tables sent, with the working database's columns.
+    QStringList tables;
+    withFile(file, [&](QSqlDatabase &db) { tables = db.tables(); });
+    QStringList sentTables{"kodra", "kodxoz"};
+    for (const ReportTable &table : reportTables())
+        sentTables << table.dataTable;
+    tables.sort();
+    sentTables.sort();
+    QCOMPARE(tables, sentTables);
+    QStringList fileColumns, workingColumns;
+    withFile(file, [&](QSqlDatabase &db) {
+        const QSqlRecord record = db.record("tabl1");
+        for (int i = 0; i < record.count(); ++i)
+            fileColumns << record.fieldName(i);
+    });
+    const QSqlRecord working = dataMdl().database().record("tabl1");
+    for (int i = 0; i < working.count(); ++i)
+        workingColumns << working.fieldName(i);
+    QCOMPARE(fileColumns, workingColumns);
     QCOMPARE(appState().key.kobl, QString("36"));
     QCOMPARE(appState().key.god, QString("2025"));
     QVERIFY(QFileInfo::exists(place.path("stadexblank.db")));
@@ -142,6 +162,9 @@ void TestExchange::sendAndReceiveWithoutSettingsChangeNothing()
 
 void TestExchange::sentFileIsReceivedInAnotherFolder()
 {
+    // A sent file holds districts, farms and report tables but no other
+    // reference book: received in another folder it replaces the districts
+    // and farms of that folder's region and leaves the other books alone.
     QTemporaryDir carrier;
     QString sent;
     QStringList sentDistricts, sentFarms;
@@ -158,20 +181,41 @@ void TestExchange::sentFileIsReceivedInAnotherFolder()
         sentDistricts = rowsOf(dataMdl().path(), "kodra").filter(QRegularExpression("^36\\|"));
         sentFarms = rowsOf(dataMdl().path(), "kodxoz").filter(QRegularExpression("^36\\|"));
     }
+    QCOMPARE(rowsOf(sent, "kodra"), sentDistricts);
+    QCOMPARE(rowsOf(sent, "kodxoz"), sentFarms);
+    QCOMPARE(rowsOf(sent, "tabl7").size(), 1);
+
     Workplace receiver;
+    QStringList others = receivedBooks();
+    others.removeAll("kodra");
+    others.removeAll("kodxoz");
+    const QByteArray before = digest(dataMdl().path(), others);
     QVERIFY(QFile::copy(sent, receiver.path("in/36stadex0311251405.db")));
     QPlainTextEdit memo;
     receiveData(nullptr, &memo);
 
     const QStringList lines = memoLines(memo);
     QCOMPARE(lines.value(1), QString("Обрабатываем файл 36stadex0311251405.db."));
-    QCOMPARE(lines.value(3), QString("В таблицу kodra добавлено/изменено 3 записей."));
+    QVERIFY2(lines.contains("В таблицу kodra добавлено/изменено 3 записей."), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("В таблицу kodxoz добавлено/изменено 5 записей."));
+    QVERIFY(lines.contains("Таблицы spobl нет в файле, справочник не изменен."));
     QCOMPARE(lines.last(), QString("Прием закончен! Не забудьте сжать базу!"));
-    QCOMPARE(lines.size(), 1 + 1 + 10 + 1);
     QCOMPARE(rowsOf(dataMdl().path(), "kodra"), sentDistricts);
     QCOMPARE(rowsOf(dataMdl().path(), "kodxoz"), sentFarms);
-    for (const QString &book : receivedBooks())
-        QCOMPARE(rowsOf(dataMdl().path(), book), rowsOf(sent, book));
+    QCOMPARE(digest(dataMdl().path(), others), before);
+}
+
+void TestExchange::fileWithoutOneBookKeepsThatBook()
+{
+    Workplace place;
+    const QByteArray kokrBefore = digest(dataMdl().path(), {"kokr"});
+    makeExchangeFile(place.path("in/center.db"), "C");
+    withFile(place.path("in/center.db"), [](QSqlDatabase &db) { QSqlQuery(db).exec("drop table kokr"); });
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    QVERIFY(memoLines(memo).contains("Таблицы kokr нет в файле, справочник не изменен."));
+    QCOMPARE(digest(dataMdl().path(), {"kokr"}), kokrBefore);
+    QCOMPARE(rowsOf(dataMdl().path(), "sklin"), rowsOf(place.path("in/center.db"), "sklin"));
 }
 
 void TestExchange::receiveTakesTheBooksAndLogs()
@@ -245,10 +289,9 @@ void TestExchange::badFilesAreRefusedAndOthersRead_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("garbage") << "garbage" << "file is not a database";
-    QTest::newRow("empty") << "empty" << "в файле нет таблицы spobl";
-    QTest::newRow("foreign") << "foreign" << "в файле нет таблицы spobl";
-    QTest::newRow("without kokr") << "nokokr" << "в файле нет таблицы kokr";
+    QTest::newRow("garbage") << "garbage" << "файл не читается как база данных (file is not a database)";
+    QTest::newRow("empty") << "empty" << "в файле нет справочников";
+    QTest::newRow("foreign") << "foreign" << "в файле нет справочников";
     QTest::newRow("missing column") << "nocolumn" << "в таблице sklin нет столбца gkp";
 }
 
@@ -268,10 +311,7 @@ void TestExchange::badFilesAreRefusedAndOthersRead()
         makeExchangeFile(bad, "X");
         withFile(bad, [&](QSqlDatabase &db) {
             QSqlQuery query(db);
-            if (kind == "nokokr")
-                query.exec("drop table kokr");
-            else
-                query.exec("alter table sklin drop column gkp");
+            query.exec("alter table sklin drop column gkp");
         });
     }
     const QByteArray before = digest(dataMdl().path(), receivedBooks());

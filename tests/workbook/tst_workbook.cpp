@@ -181,8 +181,8 @@ void WorkbookTest::workbookWithoutSharedStringsOrCellNumbers()
          "Target=\"s/one.xml\"/></Relationships>"},
         {QStringLiteral("book/s/one.xml"),
          "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-         "<sheetData><row><c><v>5</v></c><c t=\"inlineStr\"><is><t>строка</t></is></c></row>"
-         "<row><c/><c><v>6.5</v></c></row></sheetData></worksheet>"},
+         "<sheetData>\n  <row>\n    <c><v>5</v></c>\n    <c t=\"inlineStr\"><is><t>строка</t></is></c>\n  </row>"
+         "\n  <row><c/><c><v>6.5</v></c></row>\n</sheetData></worksheet>"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bare.xlsx"));
@@ -198,12 +198,21 @@ void WorkbookTest::workbookWithoutSharedStringsOrCellNumbers()
         QCOMPARE(sheet.value(1, 2).text, QStringLiteral("строка"));
         QCOMPARE(sheet.value(2, 2).number, 6.5);
         sheet.setText(2, 1, QStringLiteral("новая"));
+        // Past the last cell of a row and past the last row, with line
+        // breaks between the elements.
+        sheet.setNumber(1, 4, 7);
+        sheet.setNumber(4, 2, 8);
+        sheet.setNumber(3, 1, 9);
         book.setActiveSheet(QStringLiteral("Лист"));
         book.save();
     }
     Workbook book = Workbook::open(path);
     QCOMPARE(book.sheet(QStringLiteral("Лист")).value(2, 1).text, QStringLiteral("новая"));
     QCOMPARE(book.sheet(QStringLiteral("Лист")).value(1, 2).text, QStringLiteral("строка"));
+    QCOMPARE(book.sheet(QStringLiteral("Лист")).value(1, 4).number, 7.0);
+    QCOMPARE(book.sheet(QStringLiteral("Лист")).value(4, 2).number, 8.0);
+    QCOMPARE(book.sheet(QStringLiteral("Лист")).usedCells(),
+             (QList<CellRef>{{1, 1}, {1, 2}, {1, 4}, {2, 1}, {2, 2}, {3, 1}, {4, 2}}));
     QVERIFY(xmlOf(path, QStringLiteral("[Content_Types].xml")).contains("/book/sharedStrings.xml"));
     QVERIFY(xmlOf(path, QStringLiteral("book/_rels/wb.xml.rels")).contains("Target=\"sharedStrings.xml\""));
 }
