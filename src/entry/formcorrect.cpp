@@ -320,9 +320,10 @@ void TFormCorrect::fillFilterLists()
     QStringList first;
     if (m_selector == kTable14Selector) {
         QSqlQuery lines = dataMdl().run(
-            QStringLiteral("select distinct T141 from tabl14 where kobl=? order by T141"), {regionCode});
+            QStringLiteral("select distinct T141 from tabl14 where kobl=?"), {regionCode});
         while (lines.next())
             first.append(lines.value(0).toString());
+        first = sortedRussian(first);
     } else {
         QSqlQuery districts =
             dataMdl().run(QStringLiteral("select im from kodra where kodr=?"), {regionCode});

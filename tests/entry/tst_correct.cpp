@@ -289,13 +289,17 @@ void CorrectTest::table14ListsLinesAndDeletesIdenticalRows()
     other.kobl = "31";
     other.kh = "1";
     storeLine(other, {"Монтвик Чифтейн 95679", "7", 1, 1, 0, 0});
+    RecordKey later = keyA();
+    later.god = "2026";
+    storeLine(later, {"Ёлочка 12", "5", 1, 1, 0, 0});
     appState().correctTableNo = 16;
     TFormCorrect form;
     form.FormShow();
     auto *lines = form.findChild<QComboBox *>("cbRajon");
-    // The lines of the workstation's region; the list holds every region.
-    QCOMPARE(items(lines), QStringList({"Вис Айдиал 933122", "Редад 6501"}));
-    QCOMPARE(form.listModel()->rowCount(), 4);
+    // The lines of the workstation's region in Russian order (Ё after В,
+    // which byte order puts first); the list holds every region.
+    QCOMPARE(items(lines), QStringList({"Вис Айдиал 933122", "Ёлочка 12", "Редад 6501"}));
+    QCOMPARE(form.listModel()->rowCount(), 5);
 
     lines->setCurrentText("Редад 6501");
     form.findChild<QPushButton *>("btnFiltr")->click();
@@ -306,7 +310,8 @@ void CorrectTest::table14ListsLinesAndDeletesIdenticalRows()
     form.setCurrentRow(identical);
     form.SpdBtnDeleteClick();
     QCOMPARE(place.dialogs.texts(), QStringList({"Удалить запись?", "Запись удалена."}));
-    QCOMPARE(listColumn(&form, "T141"), QStringList({"Монтвик Чифтейн 95679", "Редад 6501"}));
+    QCOMPARE(listColumn(&form, "T141"),
+             QStringList({"Монтвик Чифтейн 95679", "Редад 6501", "Ёлочка 12"}));
     QCOMPARE(rowsOf("tabl14", keyA()), 1);
     QCOMPARE(rowsOf("tabl14", other), 1);
 }
