@@ -20,6 +20,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
+#include <optional>
 
 namespace stadex {
 
@@ -63,9 +64,29 @@ QToolButton *speedButton(QWidget *parent, const char *name, const QString &hint,
     return button;
 }
 
+// The stored values of a column equal to the typed name, letter case aside:
+// the filter keeps the rows bearing one of them.
+QVariantList storedNames(const QString &sql, const QString &name)
+{
+    QVariantList names;
+    QSqlQuery query = dataMdl().run(sql);
+    while (query.next())
+        if (sameName(query.value(0).toString(), name))
+            names.append(query.value(0));
+    return names;
+}
+
+QString oneOf(const QString &column, qsizetype count)
+{
+    return column + QStringLiteral(" in (")
+           + QStringList(count, QStringLiteral("?")).join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 // The list statement of a selector; the table name comes from the registry.
 // Every name column has an alias of its own, since all of them are "im".
-QString listStatement(int selector, const QString &table, bool byDistrict, bool byBreed)
+// A filter condition is given by the number of names it may be equal to.
+QString listStatement(int selector, const QString &table, std::optional<qsizetype> byDistrict,
+                      std::optional<qsizetype> byBreed)
 {
     QString cells;
     if (selector == kTable14Selector)
@@ -88,10 +109,11 @@ QString listStatement(int selector, const QString &table, bool byDistrict, bool 
             .arg(table, cells);
     QStringList conditions;
     if (byDistrict)
-        conditions.append(selector == kTable14Selector ? table + QStringLiteral(".T141 = ?")
-                                                       : QStringLiteral("kodra.im = ?"));
+        conditions.append(oneOf(selector == kTable14Selector ? table + QStringLiteral(".T141")
+                                                             : QStringLiteral("kodra.im"),
+                                *byDistrict));
     if (byBreed)
-        conditions.append(QStringLiteral("sppor.im = ?"));
+        conditions.append(oneOf(QStringLiteral("sppor.im"), *byBreed));
     if (!conditions.isEmpty())
         sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
     sql += QStringLiteral(" order by god, \"spobl.im\", \"kodra.im\", \"kodxoz.im\", imy, "
@@ -298,9 +320,10 @@ void TFormCorrect::fillFilterLists()
     QStringList first;
     if (m_selector == kTable14Selector) {
         QSqlQuery lines = dataMdl().run(
-            QStringLiteral("select distinct T141 from tabl14 where kobl=? order by T141"), {regionCode});
+            QStringLiteral("select distinct T141 from tabl14 where kobl=?"), {regionCode});
         while (lines.next())
             first.append(lines.value(0).toString());
+        first = sortedRussian(first);
     } else {
         QSqlQuery districts =
             dataMdl().run(QStringLiteral("select im from kodra where kodr=?"), {regionCode});
@@ -329,14 +352,24 @@ int TFormCorrect::ShowCorrectGrid()
     m_btnCorrect->setVisible(!keysOnly);
     m_spdBtnDelete->setVisible(!keysOnly);
 
-    const bool byDistrict = m_filterActive && !m_filterDistrict.isEmpty();
-    const bool byBreed = m_filterActive && !m_filterBreed.isEmpty();
-    QSqlQuery query = dataMdl().prepare(listStatement(m_selector, dataTable(), byDistrict, byBreed));
+    // The filter compares names as the rest of the program does, letter case
+    // aside: the typed name stands for every stored spelling of it.
+    std::optional<QVariantList> districts;
+    std::optional<QVariantList> breeds;
+    if (m_filterActive && !m_filterDistrict.isEmpty())
+        districts = storedNames(m_selector == kTable14Selector
+                                    ? QStringLiteral("select distinct T141 from tabl14")
+                                    : QStringLiteral("select distinct im from kodra"),
+                                m_filterDistrict);
+    if (m_filterActive && !m_filterBreed.isEmpty())
+        breeds = storedNames(QStringLiteral("select distinct im from sppor"), m_filterBreed);
+    QSqlQuery query = dataMdl().prepare(
+        listStatement(m_selector, dataTable(),
+                      districts ? std::optional<qsizetype>(districts->size()) : std::nullopt,
+                      breeds ? std::optional<qsizetype>(breeds->size()) : std::nullopt));
     int bound = 0;
-    if (byDistrict)
-        query.bindValue(bound++, m_filterDistrict);
-    if (byBreed)
-        query.bindValue(bound++, m_filterBreed);
+    for (const QVariant &name : districts.value_or(QVariantList()) + breeds.value_or(QVariantList()))
+        query.bindValue(bound++, name);
     TDataMdl::exec(query);
     m_model->setQuery(std::move(query));
     while (m_model->canFetchMore())

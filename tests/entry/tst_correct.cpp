@@ -84,6 +84,8 @@ private slots:
     void listsTheChosenTable();
     void listIsOrderedByYearThenNames();
     void filterNarrowsTheList();
+    void filterIgnoresLetterCase_data();
+    void filterIgnoresLetterCase();
     void table14ListsLinesAndDeletesIdenticalRows();
     void deleteAsksAndReloads();
     void emptyListButtonsDoNothing();
@@ -236,6 +238,46 @@ void CorrectTest::filterNarrowsTheList()
     QCOMPARE(form.listModel()->rowCount(), 3);
 }
 
+void CorrectTest::filterIgnoresLetterCase_data()
+{
+    QTest::addColumn<int>("selector");
+    QTest::addColumn<QString>("district");
+    QTest::addColumn<QString>("breed");
+    QTest::addColumn<QStringList>("farms");
+    QTest::newRow("district") << 2 << "аннинский" << "" << QStringList({"СХА Рассвет", "ООО \"Заря\""});
+    QTest::newRow("breed") << 2 << "" << "ГОЛШТИНСКАЯ" << QStringList({"СХА Рассвет", "ЗАО Колос"});
+    QTest::newRow("both") << 2 << "АННИНСКИЙ" << "голштинская" << QStringList({"СХА Рассвет"});
+    QTest::newRow("part of a name") << 2 << "Аннинск" << "" << QStringList();
+    QTest::newRow("line") << 16 << "редад 6501" << "" << QStringList({"ООО \"Заря\""});
+}
+
+void CorrectTest::filterIgnoresLetterCase()
+{
+    QFETCH(int, selector);
+    QFETCH(QString, district);
+    QFETCH(QString, breed);
+    QFETCH(QStringList, farms);
+    Workplace place;
+    RecordKey third = keyB();
+    third.krn = "1";
+    third.kh = "2"; // Аннинский, Голштинская
+    if (selector == 16) {
+        storeLine(keyA(), {"Редад 6501", "0012", 5, 2, 1, 0});
+        storeLine(third, {"Вис Айдиал 933122", "7", 1, 1, 0, 0});
+    } else {
+        for (const RecordKey &key : {keyA(), keyB(), third})
+            storeKey("tabl2", key);
+    }
+    appState().correctTableNo = selector;
+    TFormCorrect form;
+    form.FormShow();
+    form.findChild<QComboBox *>("cbRajon")->setCurrentText(district);
+    form.findChild<QComboBox *>("cbPoroda")->setCurrentText(breed);
+    form.findChild<QPushButton *>("btnFiltr")->click();
+    QCOMPARE(listColumn(&form, "kodxoz.im"), farms);
+    QVERIFY(place.dialogs.shown().isEmpty());
+}
+
 void CorrectTest::table14ListsLinesAndDeletesIdenticalRows()
 {
     Workplace place;
@@ -247,13 +289,17 @@ void CorrectTest::table14ListsLinesAndDeletesIdenticalRows()
     other.kobl = "31";
     other.kh = "1";
     storeLine(other, {"Монтвик Чифтейн 95679", "7", 1, 1, 0, 0});
+    RecordKey later = keyA();
+    later.god = "2026";
+    storeLine(later, {"Ёлочка 12", "5", 1, 1, 0, 0});
     appState().correctTableNo = 16;
     TFormCorrect form;
     form.FormShow();
     auto *lines = form.findChild<QComboBox *>("cbRajon");
-    // The lines of the workstation's region; the list holds every region.
-    QCOMPARE(items(lines), QStringList({"Вис Айдиал 933122", "Редад 6501"}));
-    QCOMPARE(form.listModel()->rowCount(), 4);
+    // The lines of the workstation's region in Russian order (Ё after В,
+    // which byte order puts first); the list holds every region.
+    QCOMPARE(items(lines), QStringList({"Вис Айдиал 933122", "Ёлочка 12", "Редад 6501"}));
+    QCOMPARE(form.listModel()->rowCount(), 5);
 
     lines->setCurrentText("Редад 6501");
     form.findChild<QPushButton *>("btnFiltr")->click();
@@ -264,7 +310,8 @@ void CorrectTest::table14ListsLinesAndDeletesIdenticalRows()
     form.setCurrentRow(identical);
     form.SpdBtnDeleteClick();
     QCOMPARE(place.dialogs.texts(), QStringList({"Удалить запись?", "Запись удалена."}));
-    QCOMPARE(listColumn(&form, "T141"), QStringList({"Монтвик Чифтейн 95679", "Редад 6501"}));
+    QCOMPARE(listColumn(&form, "T141"),
+             QStringList({"Монтвик Чифтейн 95679", "Редад 6501", "Ёлочка 12"}));
     QCOMPARE(rowsOf("tabl14", keyA()), 1);
     QCOMPARE(rowsOf("tabl14", other), 1);
 }
