@@ -8,6 +8,7 @@
 #include "tables/linkcheckall.h"
 #include "workbook/templatefile.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QSqlQuery>
 
@@ -101,6 +102,18 @@ QList<KeyRow> storedKeys(const SummaryChoice &choice)
         row.key.god = QString::number(choice.year);
         rows.append(row);
     }
+    // Names in the order a Russian reader expects; equal names keep the
+    // order of their codes.
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&](const KeyRow &a, const KeyRow &b) {
+        for (const auto &[x, y] : {std::pair{&a.district, &b.district}, std::pair{&a.farm, &b.farm},
+                                   std::pair{&a.category, &b.category}, std::pair{&a.breed, &b.breed}}) {
+            if (const int order = collator.compare(*x, *y))
+                return order < 0;
+        }
+        return false;
+    });
     return rows;
 }
 
@@ -112,10 +125,11 @@ QString noData(const SummaryRequest &request)
 
 } // namespace
 
-SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
-                          const SummaryWorkbookOpener &open)
+namespace {
+
+void run(const SummaryRequest &request, const QString &templateName, const SummaryWorkbookOpener &open,
+         SummaryOutcome &outcome)
 {
-    SummaryOutcome outcome;
     QStringList &log = outcome.log;
     AppState &state = appState();
     state.curOblName = request.regionName;
@@ -124,12 +138,12 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
 
     if (request.regionName.trimmed().isEmpty() || request.year.trimmed().isEmpty()) {
         log.append(QStringLiteral("Нужно обязательно выбрать Регион и год."));
-        return outcome;
+        return;
     }
     const Resolved resolved = resolve(request);
     if (!resolved.failure.isEmpty()) {
         log.append(resolved.failure);
-        return outcome;
+        return;
     }
     const SummaryChoice &choice = resolved.choice;
     setSelection(request, choice);
@@ -138,7 +152,7 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
     const QList<KeyRow> keys = storedKeys(choice);
     if (keys.isEmpty()) {
         log.append(noData(request));
-        return outcome;
+        return;
     }
 
     bool allPassed = true;
@@ -162,7 +176,7 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
     setSelection(request, choice);
     if (!allPassed) {
         log.append(QStringLiteral("Необходимо исправить межтабличные увязки, а только затем запускать Счет!"));
-        return outcome;
+        return;
     }
     log.append(QStringLiteral("Проверка на межтабличные увязки В ЦЕЛОМ  прошла успешно!"));
 
@@ -172,7 +186,7 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
         copyTemplate(templateName, copyPath);
     } catch (const Error &e) {
         log.append(e.message());
-        return outcome;
+        return;
     }
 
     std::unique_ptr<SummaryWorkbook> workbook;
@@ -181,7 +195,7 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
     } catch (const Error &e) {
         log.append(QStringLiteral("Ошибка при подсчете таблицы %1: %2")
                        .arg(summaryTables().first().label, e.message()));
-        return outcome;
+        return;
     }
 
     int written = 0;
@@ -204,6 +218,19 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
                    + QStringLiteral("  данные сохранены в файл ") + QDir::toNativeSeparators(copyPath));
     } else if (!failed) {
         log.append(noData(request));
+    }
+}
+
+} // namespace
+
+SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
+                          const SummaryWorkbookOpener &open)
+{
+    SummaryOutcome outcome;
+    try {
+        run(request, templateName, open, outcome);
+    } catch (const Error &e) {
+        outcome.error = e.message();
     }
     return outcome;
 }

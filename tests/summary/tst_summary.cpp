@@ -1,3 +1,4 @@
+#include "app/datamodule.h"
 #include "app/state.h"
 #include "platform/errors.h"
 #include "datarows.h"
@@ -126,6 +127,7 @@ private slots:
     void districtAddsFarmBlocks();
     void longRegionBreaksPages();
     void brokenLinkStopsTheRun();
+    void keysAreCheckedInNameOrder();
     void noDataAndMissingChoice_data();
     void noDataAndMissingChoice();
     void missingTemplateWritesNothing();
@@ -252,6 +254,26 @@ void SummaryTest::brokenLinkStopsTheRun()
     QCOMPARE(books.opened, 0);
     QVERIFY(!QFile::exists(place.path("doc/stadmo_schet.xlsx")));
     QVERIFY(!out.written);
+}
+
+void SummaryTest::keysAreCheckedInNameOrder()
+{
+    Workplace place;
+    // A farm written in lower case sorts first for a Russian reader (and
+    // last by its bytes).
+    dataMdl().run("insert into kodxoz (kodr, kodraj, kodx, im) values (36, 1, 4, 'агрофирма Нива')");
+    for (int farm : {1, 2, 4}) {
+        auto broken = table1Values(farm);
+        broken["T131"] = 5;
+        storeRow("tabl1", demoKey(1, farm, 31, 2, 2), broken);
+    }
+    Books books;
+    const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, "stadmo_schet.xlsx", books.opener());
+    QStringList farms;
+    for (const QString &line : out.log)
+        if (line.startsWith("Воронежская область  Аннинский  "))
+            farms.append(line.section("  ", 2, 2));
+    QCOMPARE(farms, (QStringList{"агрофирма Нива", "ООО \"Заря\"", "СХА Рассвет"}));
 }
 
 void SummaryTest::noDataAndMissingChoice_data()
