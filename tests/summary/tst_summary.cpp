@@ -128,6 +128,7 @@ private slots:
     void longRegionBreaksPages();
     void brokenLinkStopsTheRun();
     void keysAreCheckedInNameOrder();
+    void keyWithoutItsFarmIsSummedUnchecked();
     void noDataAndMissingChoice_data();
     void noDataAndMissingChoice();
     void missingTemplateWritesNothing();
@@ -274,6 +275,26 @@ void SummaryTest::keysAreCheckedInNameOrder()
         if (line.startsWith("Воронежская область  Аннинский  "))
             farms.append(line.section("  ", 2, 2));
     QCOMPARE(farms, (QStringList{"агрофирма Нива", "ООО \"Заря\"", "СХА Рассвет"}));
+}
+
+void SummaryTest::keyWithoutItsFarmIsSummedUnchecked()
+{
+    Workplace place;
+    storeRow("tabl1", demoKey(1, 1, 31, 2, 2), table1Values(1));
+    // Farm 9 is in no reference book: its broken links are not tested, its
+    // figures still go into the sums.
+    auto broken = table1Values(2);
+    broken["T131"] = 5;
+    storeRow("tabl1", demoKey(1, 9, 31, 2, 2), broken);
+    Books books;
+    const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, "stadmo_schet.xlsx", books.opener());
+    QCOMPARE(out.log.at(1), QString("Проверка на межтабличные увязки В ЦЕЛОМ  прошла успешно!"));
+    QVERIFY(out.written);
+    const QList<Block> blocks = readBlocks(books.sheets.at("табл1"), 200);
+    QCOMPARE(blocks.first().heading, QString());
+    Block total = expected("", {1, 2});
+    total.rows["Коровы"][0] = 5;
+    QCOMPARE(blocks.first().rows, total.rows);
 }
 
 void SummaryTest::noDataAndMissingChoice_data()
