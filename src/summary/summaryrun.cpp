@@ -26,18 +26,13 @@ Resolved resolve(const SummaryRequest &request)
     Resolved r;
     r.choice.regionName = request.regionName;
     r.choice.districtName = request.districtName;
-    bool yearOk = false;
-    r.choice.year = request.year.trimmed().toInt(&yearOk);
+    r.choice.year = request.year.trimmed().toInt();
     const auto region = regionCode(request.regionName);
     if (!region) {
         r.failure = QStringLiteral("Не найден код для: ") + request.regionName;
         return r;
     }
     r.choice.region = *region;
-    if (!yearOk) {
-        r.failure = QStringLiteral("Неверный год: ") + request.year;
-        return r;
-    }
     if (!request.districtName.isEmpty()) {
         const auto district = districtCode(*region, request.districtName);
         if (!district) {
@@ -149,6 +144,10 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
     setSelection(request, choice);
 
     log.append(QStringLiteral("Проверка на межтабличные увязки. Подождите..."));
+    bool yearOk = false;
+    request.year.trimmed().toInt(&yearOk);
+    if (!yearOk)
+        throw ConversionError::integer(request.year.trimmed());
     const QList<KeyRow> keys = storedKeys(choice);
     if (keys.isEmpty()) {
         log.append(noData(request));

@@ -303,16 +303,24 @@ void SummaryTest::noDataAndMissingChoice_data()
     QTest::addColumn<QString>("district");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("error");
     QTest::newRow("no keys") << "Воронежская область" << "" << "2024"
                              << QStringList{"Проверка на межтабличные увязки. Подождите...",
-                                            "Для Воронежская область   НЕТ ДАННЫХ."};
-    QTest::newRow("no region") << " " << "" << "2025" << QStringList{"Нужно обязательно выбрать Регион и год."};
-    QTest::newRow("no year") << "Воронежская область" << "" << "" << QStringList{"Нужно обязательно выбрать Регион и год."};
-    QTest::newRow("unknown region") << "Тверская область" << "" << "2025" << QStringList{"Не найден код для: Тверская область"};
-    QTest::newRow("apostrophe") << "Кот-д'Ивуар" << "" << "2025" << QStringList{"Не найден код для: Кот-д'Ивуар"};
+                                            "Для Воронежская область   НЕТ ДАННЫХ."}
+                             << "";
+    QTest::newRow("no region") << " " << "" << "2025" << QStringList{"Нужно обязательно выбрать Регион и год."} << "";
+    QTest::newRow("no year") << "Воронежская область" << "" << "" << QStringList{"Нужно обязательно выбрать Регион и год."} << "";
+    QTest::newRow("unknown region") << "Тверская область" << "" << "2025" << QStringList{"Не найден код для: Тверская область"} << "";
+    QTest::newRow("apostrophe") << "Кот-д'Ивуар" << "" << "2025" << QStringList{"Не найден код для: Кот-д'Ивуар"} << "";
     QTest::newRow("mixed case") << "воронежская ОБЛАСТЬ" << "Бобровский" << "2025"
                                 << QStringList{"Проверка на межтабличные увязки. Подождите...",
-                                               "Для воронежская ОБЛАСТЬ Бобровский  НЕТ ДАННЫХ."};
+                                               "Для воронежская ОБЛАСТЬ Бобровский  НЕТ ДАННЫХ."}
+                                << "";
+    QTest::newRow("year no number") << "Воронежская область" << "" << "20x5"
+                                    << QStringList{"Проверка на межтабличные увязки. Подождите..."}
+                                    << "'20x5' is not a valid integer value";
+    QTest::newRow("unknown district") << "Воронежская область" << "Лискинский" << "20x5"
+                                      << QStringList{"Не найден код для: Лискинский"} << "";
 }
 
 void SummaryTest::noDataAndMissingChoice()
@@ -321,11 +329,13 @@ void SummaryTest::noDataAndMissingChoice()
     QFETCH(QString, district);
     QFETCH(QString, year);
     QFETCH(QStringList, log);
+    QFETCH(QString, error);
     Workplace place;
     storeRow("tabl1", demoKey(1, 1, 21, 1, 11), table1Values(1));
     Books books;
     const SummaryOutcome out = runSummary({region, district, year}, "stadmo_schet.xlsx", books.opener());
     QCOMPARE(out.log, log);
+    QCOMPARE(out.error, error);
     QCOMPARE(books.opened, 0);
 }
 
