@@ -19,6 +19,7 @@ namespace {
 struct Resolved {
     SummaryChoice choice;
     QString failure; // a log line when the choice cannot be resolved
+    bool yearIsNumber = false;
 };
 
 Resolved resolve(const SummaryRequest &request)
@@ -26,7 +27,7 @@ Resolved resolve(const SummaryRequest &request)
     Resolved r;
     r.choice.regionName = request.regionName;
     r.choice.districtName = request.districtName;
-    r.choice.year = request.year.trimmed().toInt();
+    r.choice.year = request.year.trimmed().toInt(&r.yearIsNumber);
     const auto region = regionCode(request.regionName);
     if (!region) {
         r.failure = QStringLiteral("Не найден код для: ") + request.regionName;
@@ -118,10 +119,6 @@ QString noData(const SummaryRequest &request)
            + QStringLiteral("  НЕТ ДАННЫХ.");
 }
 
-} // namespace
-
-namespace {
-
 void run(const SummaryRequest &request, const QString &templateName, const SummaryWorkbookOpener &open,
          SummaryOutcome &outcome)
 {
@@ -144,9 +141,8 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
     setSelection(request, choice);
 
     log.append(QStringLiteral("Проверка на межтабличные увязки. Подождите..."));
-    bool yearOk = false;
-    request.year.trimmed().toInt(&yearOk);
-    if (!yearOk)
+    // Like a failed query: the run ends here, the error goes to the box.
+    if (!resolved.yearIsNumber)
         throw ConversionError::integer(request.year.trimmed());
     const QList<KeyRow> keys = storedKeys(choice);
     if (keys.isEmpty()) {
