@@ -126,6 +126,8 @@ private slots:
     void regionSumsBlockByBlock();
     void districtAddsFarmBlocks();
     void longRegionBreaksPages();
+    void pageFitAtTheBoundary_data();
+    void pageFitAtTheBoundary();
     void brokenLinkStopsTheRun();
     void keysAreCheckedInNameOrder();
     void keyWithoutItsFarmIsSummedUnchecked();
@@ -236,6 +238,50 @@ void SummaryTest::longRegionBreaksPages()
     QCOMPARE(sheet.value(2, 14).toString(), QString("Лист1"));
     // The next heading stands two rows below row 77.
     QVERIFY(!sheet.value(79, 2).toString().isEmpty());
+}
+
+void SummaryTest::pageFitAtTheBoundary_data()
+{
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("firstValueRow"); // of the total's eight rows
+    QTest::addColumn<int>("headerCopyAt");  // 0: no break
+    // Rows left on the page: 66 - start mod 66; a block of 8 rows breaks when
+    // 8 + 3 >= rows left.
+    QTest::newRow("60: 6 left") << 60 << 78 << 67;
+    QTest::newRow("55: 11 left") << 55 << 78 << 67;
+    QTest::newRow("54: 12 left") << 54 << 55 << 0;
+    QTest::newRow("66: a whole page") << 66 << 67 << 0;
+    QTest::newRow("130: 2 left") << 130 << 144 << 133;
+}
+
+void SummaryTest::pageFitAtTheBoundary()
+{
+    QFETCH(int, startRow);
+    QFETCH(int, firstValueRow);
+    QFETCH(int, headerCopyAt);
+    Workplace place;
+    QMap<QString, QVariant> values;
+    for (int n = 1; n <= 80; ++n)
+        values.insert(QString("T1%1").arg(n, 2, 10, QChar('0')), n);
+    storeRow("tabl1", demoKey(1, 1, 11, 1, 1), values);
+    SummaryTableDef table = summaryTables().first();
+    table.startRow = startRow;
+    MemorySheet sheet;
+    SummaryChoice choice{36, std::nullopt, 2025, "Воронежская область", ""};
+    // The total and the breed: two counted blocks.
+    QCOMPARE(SummaryEngine(table, choice, sheet).run(), 2);
+    QCOMPARE(sheet.value(firstValueRow, 3).toString(), QString("Всего КРС"));
+    QCOMPARE(sheet.value(firstValueRow, 5).toInt(), 1);
+    QCOMPARE(sheet.value(firstValueRow + 7, 3).toString(), QString("Телки старше 18 мес."));
+    QCOMPARE(sheet.value(firstValueRow + 7, 14).toInt(), 80);
+    if (headerCopyAt == 0) {
+        // Only a later block may break.
+        QVERIFY(sheet.headerCopiesAt.isEmpty() || sheet.headerCopiesAt.first() > firstValueRow);
+    } else {
+        QCOMPARE(sheet.headerCopiesAt.first(), headerCopyAt);
+        QCOMPARE(sheet.value(headerCopyAt + 1, 14).toString(), QString("Лист2"));
+        QCOMPARE(firstValueRow, headerCopyAt + 10 + 1);
+    }
 }
 
 void SummaryTest::brokenLinkStopsTheRun()
