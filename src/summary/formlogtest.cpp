@@ -43,7 +43,9 @@ TFormLogTest::TFormLogTest(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormLogTest"));
     setWindowTitle(QStringLiteral("Stadex. Счет по области,району."));
-    setFixedSize(410, 480);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(402, 446);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     setFont(font);
@@ -69,6 +71,7 @@ TFormLogTest::TFormLogTest(QWidget *parent) : QDialog(parent)
     m_log->setObjectName(QStringLiteral("MemoTest"));
     m_log->setGeometry(8, 168, 385, 225);
     m_log->setReadOnly(true);
+    m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto *print = new QPushButton(QStringLiteral("Печать проверки"), this);
     print->setObjectName(QStringLiteral("BitBtnPrintLog"));
     print->setToolTip(QStringLiteral("Печать результатов межтабличной увязки"));
@@ -96,6 +99,10 @@ void TFormLogTest::formShow()
     while (query.next())
         regions.append(query.value(0).toString());
     m_region->addItems(sortedRussian(regions));
+    // Filling selects the first item; the text stays empty until the
+    // workstation's own region is set.
+    m_region->setCurrentIndex(-1);
+    m_region->clearEditText();
 
     QSqlQuery own = dataMdl().run(QStringLiteral(
         "SELECT spobl.im, k1obl.god FROM k1obl INNER JOIN spobl ON k1obl.cobl = spobl.kod"));
@@ -150,7 +157,9 @@ void TFormLogTest::btnSelectClick()
     }
     for (const QString &line : outcome.log)
         m_log->appendPlainText(line);
-    if (outcome.written)
+    if (!outcome.error.isEmpty())
+        dialogs().error(outcome.error);
+    else if (outcome.written)
         launcher().open(outcome.workbookPath);
 }
 
@@ -160,7 +169,7 @@ void TFormLogTest::BitBtnPrintLogClick()
     if (lines.isEmpty())
         return;
     try {
-        printer().print(windowTitle(), lines);
+        printer().print(QString(), lines);
     } catch (const Error &) {
         dialogs().error(QStringLiteral("Ошибка печати текста."));
     }

@@ -8,6 +8,7 @@
 #include "tables/linkcheckall.h"
 #include "workbook/templatefile.h"
 
+#include <QCollator>
 #include <QDir>
 #include <QSqlQuery>
 
@@ -18,6 +19,7 @@ namespace {
 struct Resolved {
     SummaryChoice choice;
     QString failure; // a log line when the choice cannot be resolved
+    bool yearIsNumber = false;
 };
 
 Resolved resolve(const SummaryRequest &request)
@@ -25,18 +27,13 @@ Resolved resolve(const SummaryRequest &request)
     Resolved r;
     r.choice.regionName = request.regionName;
     r.choice.districtName = request.districtName;
-    bool yearOk = false;
-    r.choice.year = request.year.trimmed().toInt(&yearOk);
+    r.choice.year = request.year.trimmed().toInt(&r.yearIsNumber);
     const auto region = regionCode(request.regionName);
     if (!region) {
         r.failure = QStringLiteral("Не найден код для: ") + request.regionName;
         return r;
     }
     r.choice.region = *region;
-    if (!yearOk) {
-        r.failure = QStringLiteral("Неверный год: ") + request.year;
-        return r;
-    }
     if (!request.districtName.isEmpty()) {
         const auto district = districtCode(*region, request.districtName);
         if (!district) {
@@ -101,6 +98,18 @@ QList<KeyRow> storedKeys(const SummaryChoice &choice)
         row.key.god = QString::number(choice.year);
         rows.append(row);
     }
+    // Names in the order a Russian reader expects; equal names keep the
+    // order of their codes.
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(rows.begin(), rows.end(), [&](const KeyRow &a, const KeyRow &b) {
+        for (const auto &[x, y] : {std::pair{&a.district, &b.district}, std::pair{&a.farm, &b.farm},
+                                   std::pair{&a.category, &b.category}, std::pair{&a.breed, &b.breed}}) {
+            if (const int order = collator.compare(*x, *y))
+                return order < 0;
+        }
+        return false;
+    });
     return rows;
 }
 
@@ -110,12 +119,9 @@ QString noData(const SummaryRequest &request)
            + QStringLiteral("  НЕТ ДАННЫХ.");
 }
 
-} // namespace
-
-SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
-                          const SummaryWorkbookOpener &open)
+void run(const SummaryRequest &request, const QString &templateName, const SummaryWorkbookOpener &open,
+         SummaryOutcome &outcome)
 {
-    SummaryOutcome outcome;
     QStringList &log = outcome.log;
     AppState &state = appState();
     state.curOblName = request.regionName;
@@ -124,21 +130,24 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
 
     if (request.regionName.trimmed().isEmpty() || request.year.trimmed().isEmpty()) {
         log.append(QStringLiteral("Нужно обязательно выбрать Регион и год."));
-        return outcome;
+        return;
     }
     const Resolved resolved = resolve(request);
     if (!resolved.failure.isEmpty()) {
         log.append(resolved.failure);
-        return outcome;
+        return;
     }
     const SummaryChoice &choice = resolved.choice;
     setSelection(request, choice);
 
     log.append(QStringLiteral("Проверка на межтабличные увязки. Подождите..."));
+    // Like a failed query: the run ends here, the error goes to the box.
+    if (!resolved.yearIsNumber)
+        throw ConversionError::integer(request.year.trimmed());
     const QList<KeyRow> keys = storedKeys(choice);
     if (keys.isEmpty()) {
         log.append(noData(request));
-        return outcome;
+        return;
     }
 
     bool allPassed = true;
@@ -162,7 +171,7 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
     setSelection(request, choice);
     if (!allPassed) {
         log.append(QStringLiteral("Необходимо исправить межтабличные увязки, а только затем запускать Счет!"));
-        return outcome;
+        return;
     }
     log.append(QStringLiteral("Проверка на межтабличные увязки В ЦЕЛОМ  прошла успешно!"));
 
@@ -172,7 +181,7 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
         copyTemplate(templateName, copyPath);
     } catch (const Error &e) {
         log.append(e.message());
-        return outcome;
+        return;
     }
 
     std::unique_ptr<SummaryWorkbook> workbook;
@@ -181,7 +190,7 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
     } catch (const Error &e) {
         log.append(QStringLiteral("Ошибка при подсчете таблицы %1: %2")
                        .arg(summaryTables().first().label, e.message()));
-        return outcome;
+        return;
     }
 
     int written = 0;
@@ -204,6 +213,19 @@ SummaryOutcome runSummary(const SummaryRequest &request, const QString &template
                    + QStringLiteral("  данные сохранены в файл ") + QDir::toNativeSeparators(copyPath));
     } else if (!failed) {
         log.append(noData(request));
+    }
+}
+
+} // namespace
+
+SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
+                          const SummaryWorkbookOpener &open)
+{
+    SummaryOutcome outcome;
+    try {
+        run(request, templateName, open, outcome);
+    } catch (const Error &e) {
+        outcome.error = e.message();
     }
     return outcome;
 }

@@ -31,6 +31,8 @@ struct SummaryOutcome {
     QStringList log;       // the lines for the window's log, in order
     bool written = false;  // a workbook with data was saved
     QString workbookPath;  // doc/stadmo_schet.xlsx when written
+    QString error;         // a database error that ended the run; the log
+                           // keeps the lines written before it
 };
 
 // Checks every stored key of the region (or district) and year against all

@@ -1,3 +1,4 @@
+#include "app/datamodule.h"
 #include "datarows.h"
 #include "summary/formlogtest.h"
 #include "workplace.h"
@@ -13,10 +14,12 @@ class FormLogTestTest : public QObject {
     Q_OBJECT
 private slots:
     void showPreselectsTheWorkstationsChoice();
+    void showWithoutSettingsLeavesTheRegionEmpty();
     void pickingARegionRefillsItsDistricts();
     void runWritesTheLogAndPrintsIt();
     void printingAnEmptyLogPrintsNothing();
     void failedPrintIsReported();
+    void databaseErrorKeepsTheLogSoFar();
 };
 
 void FormLogTestTest::showPreselectsTheWorkstationsChoice()
@@ -36,6 +39,20 @@ void FormLogTestTest::showPreselectsTheWorkstationsChoice()
     QCOMPARE(year->itemText(0), QString("2006"));
     QCOMPARE(year->itemText(year->count() - 1), QString("2025"));
     QCOMPARE(form.windowTitle(), QString("Stadex. Счет по области,району."));
+    QCOMPARE(form.size(), QSize(402, 446));
+}
+
+void FormLogTestTest::showWithoutSettingsLeavesTheRegionEmpty()
+{
+    Workplace place(Workplace::Seed::Books);
+    TFormLogTest form;
+    form.formShow();
+    auto *region = form.findChild<QComboBox *>("cbChsReg");
+    QCOMPARE(region->count(), 3);
+    QCOMPARE(region->currentText(), QString());
+    QCOMPARE(form.findChild<QComboBox *>("cbChsRaj")->count(), 0);
+    form.findChild<QPushButton *>("btnSelect")->click();
+    QCOMPARE(form.logLines(), QStringList{"Нужно обязательно выбрать Регион и год."});
 }
 
 void FormLogTestTest::pickingARegionRefillsItsDistricts()
@@ -63,7 +80,9 @@ void FormLogTestTest::runWritesTheLogAndPrintsIt()
     QVERIFY(place.launcher.opened.isEmpty());
     form.findChild<QPushButton *>("BitBtnPrintLog")->click();
     QCOMPARE(place.printer.jobs, 1);
+    // One printed line per log line, nothing above them.
     QCOMPARE(place.printer.lines, log);
+    QCOMPARE(place.printer.title, QString());
 }
 
 void FormLogTestTest::printingAnEmptyLogPrintsNothing()
@@ -85,6 +104,20 @@ void FormLogTestTest::failedPrintIsReported()
     QCOMPARE(place.dialogs.shown().size(), 1);
     QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
     QCOMPARE(place.dialogs.lastText(), QString("Ошибка печати текста."));
+}
+
+void FormLogTestTest::databaseErrorKeepsTheLogSoFar()
+{
+    Workplace place;
+    storeRow("tabl1", demoKey(1, 1, 21, 1, 11), {});
+    dataMdl().run("drop table tabl7");
+    TFormLogTest form;
+    form.formShow();
+    form.findChild<QPushButton *>("btnSelect")->click();
+    QCOMPARE(form.logLines(), QStringList{"Проверка на межтабличные увязки. Подождите..."});
+    QCOMPARE(place.dialogs.shown().size(), 1);
+    QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
+    QVERIFY(place.launcher.opened.isEmpty());
 }
 
 QTEST_MAIN(FormLogTestTest)

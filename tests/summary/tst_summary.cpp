@@ -1,3 +1,4 @@
+#include "app/datamodule.h"
 #include "app/state.h"
 #include "platform/errors.h"
 #include "datarows.h"
@@ -125,7 +126,11 @@ private slots:
     void regionSumsBlockByBlock();
     void districtAddsFarmBlocks();
     void longRegionBreaksPages();
+    void pageFitAtTheBoundary_data();
+    void pageFitAtTheBoundary();
     void brokenLinkStopsTheRun();
+    void keysAreCheckedInNameOrder();
+    void keyWithoutItsFarmIsSummedUnchecked();
     void noDataAndMissingChoice_data();
     void noDataAndMissingChoice();
     void missingTemplateWritesNothing();
@@ -235,6 +240,50 @@ void SummaryTest::longRegionBreaksPages()
     QVERIFY(!sheet.value(79, 2).toString().isEmpty());
 }
 
+void SummaryTest::pageFitAtTheBoundary_data()
+{
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("firstValueRow"); // of the total's eight rows
+    QTest::addColumn<int>("headerCopyAt");  // 0: no break
+    // Rows left on the page: 66 - start mod 66; a block of 8 rows breaks when
+    // 8 + 3 >= rows left.
+    QTest::newRow("60: 6 left") << 60 << 78 << 67;
+    QTest::newRow("55: 11 left") << 55 << 78 << 67;
+    QTest::newRow("54: 12 left") << 54 << 55 << 0;
+    QTest::newRow("66: a whole page") << 66 << 67 << 0;
+    QTest::newRow("130: 2 left") << 130 << 144 << 133;
+}
+
+void SummaryTest::pageFitAtTheBoundary()
+{
+    QFETCH(int, startRow);
+    QFETCH(int, firstValueRow);
+    QFETCH(int, headerCopyAt);
+    Workplace place;
+    QMap<QString, QVariant> values;
+    for (int n = 1; n <= 80; ++n)
+        values.insert(QString("T1%1").arg(n, 2, 10, QChar('0')), n);
+    storeRow("tabl1", demoKey(1, 1, 11, 1, 1), values);
+    SummaryTableDef table = summaryTables().first();
+    table.startRow = startRow;
+    MemorySheet sheet;
+    SummaryChoice choice{36, std::nullopt, 2025, "Воронежская область", ""};
+    // The total and the breed: two counted blocks.
+    QCOMPARE(SummaryEngine(table, choice, sheet).run(), 2);
+    QCOMPARE(sheet.value(firstValueRow, 3).toString(), QString("Всего КРС"));
+    QCOMPARE(sheet.value(firstValueRow, 5).toInt(), 1);
+    QCOMPARE(sheet.value(firstValueRow + 7, 3).toString(), QString("Телки старше 18 мес."));
+    QCOMPARE(sheet.value(firstValueRow + 7, 14).toInt(), 80);
+    if (headerCopyAt == 0) {
+        // Only a later block may break.
+        QVERIFY(sheet.headerCopiesAt.isEmpty() || sheet.headerCopiesAt.first() > firstValueRow);
+    } else {
+        QCOMPARE(sheet.headerCopiesAt.first(), headerCopyAt);
+        QCOMPARE(sheet.value(headerCopyAt + 1, 14).toString(), QString("Лист2"));
+        QCOMPARE(firstValueRow, headerCopyAt + 10 + 1);
+    }
+}
+
 void SummaryTest::brokenLinkStopsTheRun()
 {
     Workplace place;
@@ -254,22 +303,70 @@ void SummaryTest::brokenLinkStopsTheRun()
     QVERIFY(!out.written);
 }
 
+void SummaryTest::keysAreCheckedInNameOrder()
+{
+    Workplace place;
+    // A farm written in lower case sorts first for a Russian reader (and
+    // last by its bytes).
+    dataMdl().run("insert into kodxoz (kodr, kodraj, kodx, im) values (36, 1, 4, 'агрофирма Нива')");
+    for (int farm : {1, 2, 4}) {
+        auto broken = table1Values(farm);
+        broken["T131"] = 5;
+        storeRow("tabl1", demoKey(1, farm, 31, 2, 2), broken);
+    }
+    Books books;
+    const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, "stadmo_schet.xlsx", books.opener());
+    QStringList farms;
+    for (const QString &line : out.log)
+        if (line.startsWith("Воронежская область  Аннинский  "))
+            farms.append(line.section("  ", 2, 2));
+    QCOMPARE(farms, (QStringList{"агрофирма Нива", "ООО \"Заря\"", "СХА Рассвет"}));
+}
+
+void SummaryTest::keyWithoutItsFarmIsSummedUnchecked()
+{
+    Workplace place;
+    storeRow("tabl1", demoKey(1, 1, 31, 2, 2), table1Values(1));
+    // Farm 9 is in no reference book: its broken links are not tested, its
+    // figures still go into the sums.
+    auto broken = table1Values(2);
+    broken["T131"] = 5;
+    storeRow("tabl1", demoKey(1, 9, 31, 2, 2), broken);
+    Books books;
+    const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, "stadmo_schet.xlsx", books.opener());
+    QCOMPARE(out.log.at(1), QString("Проверка на межтабличные увязки В ЦЕЛОМ  прошла успешно!"));
+    QVERIFY(out.written);
+    const QList<Block> blocks = readBlocks(books.sheets.at("табл1"), 200);
+    QCOMPARE(blocks.first().heading, QString());
+    Block total = expected("", {1, 2});
+    total.rows["Коровы"][0] = 5;
+    QCOMPARE(blocks.first().rows, total.rows);
+}
+
 void SummaryTest::noDataAndMissingChoice_data()
 {
     QTest::addColumn<QString>("region");
     QTest::addColumn<QString>("district");
     QTest::addColumn<QString>("year");
     QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("error");
     QTest::newRow("no keys") << "Воронежская область" << "" << "2024"
                              << QStringList{"Проверка на межтабличные увязки. Подождите...",
-                                            "Для Воронежская область   НЕТ ДАННЫХ."};
-    QTest::newRow("no region") << " " << "" << "2025" << QStringList{"Нужно обязательно выбрать Регион и год."};
-    QTest::newRow("no year") << "Воронежская область" << "" << "" << QStringList{"Нужно обязательно выбрать Регион и год."};
-    QTest::newRow("unknown region") << "Тверская область" << "" << "2025" << QStringList{"Не найден код для: Тверская область"};
-    QTest::newRow("apostrophe") << "Кот-д'Ивуар" << "" << "2025" << QStringList{"Не найден код для: Кот-д'Ивуар"};
+                                            "Для Воронежская область   НЕТ ДАННЫХ."}
+                             << "";
+    QTest::newRow("no region") << " " << "" << "2025" << QStringList{"Нужно обязательно выбрать Регион и год."} << "";
+    QTest::newRow("no year") << "Воронежская область" << "" << "" << QStringList{"Нужно обязательно выбрать Регион и год."} << "";
+    QTest::newRow("unknown region") << "Тверская область" << "" << "2025" << QStringList{"Не найден код для: Тверская область"} << "";
+    QTest::newRow("apostrophe") << "Кот-д'Ивуар" << "" << "2025" << QStringList{"Не найден код для: Кот-д'Ивуар"} << "";
     QTest::newRow("mixed case") << "воронежская ОБЛАСТЬ" << "Бобровский" << "2025"
                                 << QStringList{"Проверка на межтабличные увязки. Подождите...",
-                                               "Для воронежская ОБЛАСТЬ Бобровский  НЕТ ДАННЫХ."};
+                                               "Для воронежская ОБЛАСТЬ Бобровский  НЕТ ДАННЫХ."}
+                                << "";
+    QTest::newRow("year no number") << "Воронежская область" << "" << "20x5"
+                                    << QStringList{"Проверка на межтабличные увязки. Подождите..."}
+                                    << "'20x5' is not a valid integer value";
+    QTest::newRow("unknown district") << "Воронежская область" << "Лискинский" << "20x5"
+                                      << QStringList{"Не найден код для: Лискинский"} << "";
 }
 
 void SummaryTest::noDataAndMissingChoice()
@@ -278,11 +375,13 @@ void SummaryTest::noDataAndMissingChoice()
     QFETCH(QString, district);
     QFETCH(QString, year);
     QFETCH(QStringList, log);
+    QFETCH(QString, error);
     Workplace place;
     storeRow("tabl1", demoKey(1, 1, 21, 1, 11), table1Values(1));
     Books books;
     const SummaryOutcome out = runSummary({region, district, year}, "stadmo_schet.xlsx", books.opener());
     QCOMPARE(out.log, log);
+    QCOMPARE(out.error, error);
     QCOMPARE(books.opened, 0);
 }
 
