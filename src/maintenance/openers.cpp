@@ -30,9 +30,11 @@ QPlainTextEdit *mainMemo(QWidget *parent)
 QString archDir() { return appState().exeDir + QStringLiteral("arch"); }
 } // namespace
 
-void receiveData(QWidget *, QPlainTextEdit *log)
+// Sending and receiving need the settings row; the log starts afresh.
+template <typename Job>
+void exchange(QPlainTextEdit *log, Job job)
 {
-    guarded([log] {
+    guarded([log, &job] {
         WaitCursor wait;
         if (!readSettings()) {
             dialogs().information(QString::fromUtf8(kFirstSettingsNotice));
@@ -40,22 +42,18 @@ void receiveData(QWidget *, QPlainTextEdit *log)
         }
         if (log)
             log->clear();
-        receiveFiles(appState().exeDir, memoSink(log));
+        job(memoSink(log));
     });
+}
+
+void receiveData(QWidget *, QPlainTextEdit *log)
+{
+    exchange(log, [](const auto &sink) { receiveFiles(appState().exeDir, sink); });
 }
 
 void sendData(QWidget *, QPlainTextEdit *log)
 {
-    guarded([log] {
-        WaitCursor wait;
-        if (!readSettings()) {
-            dialogs().information(QString::fromUtf8(kFirstSettingsNotice));
-            return;
-        }
-        if (log)
-            log->clear();
-        sendRegion(appState().exeDir, clock().now(), memoSink(log));
-    });
+    exchange(log, [](const auto &sink) { sendRegion(appState().exeDir, clock().now(), sink); });
 }
 
 void archiveDatabase(QWidget *)
