@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -86,16 +87,10 @@ TFormOption::TFormOption(QWidget *parent) : QDialog(parent)
     setFixedSize(394, 361);
 
     auto *regionLabel = new QLabel(QStringLiteral("Выбор региона"), this);
-    m_region = new QComboBox(this);
-    m_region->setObjectName(QStringLiteral("cbChsReg"));
-    m_region->setEditable(true);
-    m_region->setInsertPolicy(QComboBox::NoInsert);
+    m_region = editableList(this, QStringLiteral("cbChsReg"));
 
     auto *yearLabel = new QLabel(QStringLiteral("Выбор года"), this);
-    m_year = new QComboBox(this);
-    m_year->setObjectName(QStringLiteral("cbChsYear"));
-    m_year->setEditable(true);
-    m_year->setInsertPolicy(QComboBox::NoInsert);
+    m_year = editableList(this, QStringLiteral("cbChsYear"));
     for (int year = 2006; year <= 2025; ++year)
         m_year->addItem(QString::number(year));
     m_year->setCurrentIndex(-1);

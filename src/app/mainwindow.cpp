@@ -7,6 +7,7 @@
 #include "app/state.h"
 #include "app/windows.h"
 #include "platform/guard.h"
+#include "platform/widgets.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -84,10 +85,7 @@ QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
 QComboBox *makeList(const char *name, QWidget *parent)
 {
-    auto *list = new QComboBox(parent);
-    list->setObjectName(text(name));
-    list->setEditable(true);
-    list->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox *list = editableList(parent, text(name));
     list->setMinimumWidth(140);
     return list;
 }

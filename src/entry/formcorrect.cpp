@@ -8,6 +8,7 @@
 #include "entry/keytables.h"
 #include "platform/guard.h"
 #include "tables/registry.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -165,10 +166,7 @@ void TFormCorrect::buildWindow()
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->move(16, 8);
 
-    m_cbRajon = new QComboBox(this);
-    m_cbRajon->setObjectName(QStringLiteral("cbRajon"));
-    m_cbRajon->setEditable(true);
-    m_cbRajon->setInsertPolicy(QComboBox::NoInsert);
+    m_cbRajon = editableList(this, QStringLiteral("cbRajon"));
     m_cbRajon->setGeometry(16, 24, 201, 23);
 
     m_btnFiltr = new QPushButton(QStringLiteral("Установить фильтр"), this);
@@ -180,10 +178,7 @@ void TFormCorrect::buildWindow()
     label2->setObjectName(QStringLiteral("Label2"));
     label2->move(384, 8);
 
-    m_cbPoroda = new QComboBox(this);
-    m_cbPoroda->setObjectName(QStringLiteral("cbPoroda"));
-    m_cbPoroda->setEditable(true);
-    m_cbPoroda->setInsertPolicy(QComboBox::NoInsert);
+    m_cbPoroda = editableList(this, QStringLiteral("cbPoroda"));
     m_cbPoroda->setGeometry(384, 24, 177, 23);
 
     m_spdBtnEdit = speedButton(this, "SpdBtnEdit", QStringLiteral("Редактирование заголовка"),

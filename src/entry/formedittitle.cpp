@@ -6,6 +6,7 @@
 #include "app/windows.h"
 #include "entry/keytables.h"
 #include "platform/guard.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -88,10 +89,7 @@ void TFormEditTitleTable::buildWindow()
         return l;
     };
     auto combo = [&](const char *name, int top) {
-        auto *c = new QComboBox(newBox);
-        c->setObjectName(QString::fromLatin1(name));
-        c->setEditable(true);
-        c->setInsertPolicy(QComboBox::NoInsert);
+        QComboBox *c = editableList(newBox, QString::fromLatin1(name));
         c->setGeometry(12, top, 321, 23);
         return c;
     };

@@ -1,6 +1,7 @@
 #include "entry/pagebuilder.h"
 
 #include "tables/heads.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -106,11 +107,7 @@ QWidget *makeCell(const CellSpec &definition, QWidget *parent, CellInputRules *r
 {
     if (definition.editor == CellEditor::LineList) {
         // A line is picked from the list or typed.
-        auto *list = new QComboBox(parent);
-        list->setObjectName(definition.name);
-        list->setEditable(true);
-        list->setInsertPolicy(QComboBox::NoInsert);
-        return list;
+        return editableList(parent, definition.name);
     }
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(definition.name);
@@ -237,10 +234,7 @@ int placeBreedPick(const ReportTable &table, EntryPage &page, QWidget *body, int
         page.improvingCode = label(QString::fromUtf8(pick.improvingStart), body,
                                    QLatin1String(pick.improving));
         page.improvingCode->setGeometry(pick.improvingLeft, top + 4, 40, 16);
-        page.breedList = new QComboBox(body);
-        page.breedList->setObjectName(QLatin1String(pick.list));
-        page.breedList->setEditable(true);
-        page.breedList->setInsertPolicy(QComboBox::NoInsert);
+        page.breedList = editableList(body, QLatin1String(pick.list));
         page.breedList->setGeometry(pick.listLeft, top, 145, kCellHeight);
         return top + 32;
     }

@@ -6,6 +6,7 @@
 #include "app/windows.h"
 #include "platform/guard.h"
 #include "summary/summaryworkbook.h"
+#include "platform/widgets.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -30,10 +31,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int
 
 QComboBox *combo(QWidget *parent, const char *name, int x, int y)
 {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
+    QComboBox *c = editableList(parent, QString::fromLatin1(name));
     c->setGeometry(x, y, 209, 22);
     return c;
 }
