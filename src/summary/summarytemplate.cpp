@@ -41,6 +41,10 @@ SheetLayout table1Sheet(const SummaryTableDef &def)
 {
     SheetLayout s;
     s.name = def.sheet;
+    // Portrait and fitted to the width, so that the writer's pages of
+    // pageLength rows are the printed pages.
+    s.landscape = false;
+    s.rowsPerPage = def.pageLength;
     s.columnWidths = {{1, 2}, {2, 30}, {3, 24}, {4, 1}};
     for (int c = 5; c <= 14; ++c)
         s.columnWidths.append({c, 9});

@@ -302,6 +302,20 @@ QByteArray sheetXml(const SheetLayout &layout, bool selected, StyleTable &styles
     setup.append_attribute("orientation") = layout.landscape ? "landscape" : "portrait";
     setup.append_attribute("fitToWidth") = 1;
     setup.append_attribute("fitToHeight") = 0;
+    if (layout.rowsPerPage > 0) {
+        // A printed page ends after every rowsPerPage rows, as far as a
+        // spreadsheet application keeps manual breaks.
+        constexpr int kMaxBreaks = 1000;
+        pugi::xml_node breaks = ws.append_child("rowBreaks");
+        breaks.append_attribute("count") = kMaxBreaks;
+        breaks.append_attribute("manualBreakCount") = kMaxBreaks;
+        for (int i = 1; i <= kMaxBreaks; ++i) {
+            pugi::xml_node brk = breaks.append_child("brk");
+            brk.append_attribute("id") = i * layout.rowsPerPage;
+            brk.append_attribute("max") = 16383;
+            brk.append_attribute("man") = 1;
+        }
+    }
     return bytesOf(doc);
 }
 

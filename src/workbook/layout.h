@@ -35,6 +35,7 @@ struct SheetLayout {
     QList<LayoutEntry> entries;
     QStringList merges;                          // "A4:C10"
     bool landscape = true;
+    int rowsPerPage = 0;                         // > 0: a printed page ends every so many rows
 
     // Short-hands for building a layout.
     void put(const QString &range, const QString &text, const CellLook &look = {})

@@ -66,7 +66,8 @@ void SummaryWorkbookTest::runWritesTheWorkbook()
 import json, sys, openpyxl
 ws = openpyxl.load_workbook(sys.argv[1])["табл1"]
 print(json.dumps({"F16": ws["F16"].value, "N18": ws["N18"].value, "B20": ws["B20"].value,
-                  "H4": ws["H4"].value}, ensure_ascii=False))
+                  "H4": ws["H4"].value, "break1": ws.row_breaks.brk[0].id,
+                  "break2": ws.row_breaks.brk[1].id}, ensure_ascii=False))
 )";
     QProcess python;
     python.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), out.workbookPath});
@@ -77,6 +78,9 @@ print(json.dumps({"F16": ws["F16"].value, "N18": ws["N18"].value, "B20": ws["B20
     QCOMPARE(read["N18"].toInt(), 2);
     QCOMPARE(read["H4"].toInt(), 2025);
     QCOMPARE(read["B20"].toString(), QString("Черно-пестрая"));
+    // Printed pages end where the writer's pages of 66 rows end.
+    QCOMPARE(read["break1"].toInt(), 66);
+    QCOMPARE(read["break2"].toInt(), 132);
 }
 
 QTEST_GUILESS_MAIN(SummaryWorkbookTest)
