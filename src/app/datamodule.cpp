@@ -14,14 +14,6 @@ namespace stadex {
 namespace {
 const char kConnection[] = "stadex";
 
-QString errorText(const QSqlError &error)
-{
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    return text;
-}
-
 // Opens a connection that refuses to create a file that is not there.
 QSqlDatabase openExisting(const QString &connection, const QString &path)
 {
@@ -59,6 +51,11 @@ void checkReadable(QSqlDatabase &db)
         throw Error(errorText(probe.lastError()));
 }
 } // namespace
+
+QString errorText(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+}
 
 TDataMdl &TDataMdl::instance()
 {

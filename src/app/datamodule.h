@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
 namespace stadex {
+
+// The database's own text of an error, else Qt's.
+QString errorText(const QSqlError &error);
 
 // The data module: owns the one connection to the working database. Every
 // statement is prepared and its values bound.

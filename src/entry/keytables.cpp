@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "platform/services.h"
 #include "tables/registry.h"
+#include "tables/storedrow.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,34 +13,11 @@ namespace stadex {
 
 namespace {
 
-const QString kKeyCondition = QStringLiteral(
-    " where kobl=? and krn=? and kh=? and kkh=? and kpor=? and ktip=? and god=?");
-
-// A key code is bound as a number when it reads as one, else as the text
-// (which then matches no stored row).
-QVariant keyValue(const QString &code)
-{
-    bool ok = false;
-    const qlonglong number = code.trimmed().toLongLong(&ok);
-    return ok ? QVariant(number) : QVariant(code);
-}
-
-QVariantList keyValues(const RecordKey &key)
-{
-    return {keyValue(key.kobl), keyValue(key.krn), keyValue(key.kh), keyValue(key.kkh),
-            keyValue(key.kpor), keyValue(key.ktip), keyValue(key.god)};
-}
-
 // The name must be one of the data tables; nothing typed reaches SQL text.
 void requireDataTable(const QString &table)
 {
     if (!allDataTables().contains(table))
         throw Error(QStringLiteral("Неизвестная таблица: %1").arg(table));
-}
-
-QString errorText(const QSqlError &error)
-{
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
 bool isUniqueViolation(const QSqlError &error)
@@ -69,7 +47,7 @@ QStringList allDataTables()
 int deleteKeyRecord(const QString &table, const RecordKey &key)
 {
     requireDataTable(table);
-    return runDelete(QStringLiteral("delete from ") + table + kKeyCondition, keyValues(key));
+    return runDelete(QStringLiteral("delete from ") + table + keyCondition(), keyValues(key));
 }
 
 int deleteAllTablesOfKey(const RecordKey &key)
@@ -109,7 +87,7 @@ int deleteTable14Rows(const RecordKey &key, const QVariantList &values)
     if (values.size() != 6)
         throw Error(QStringLiteral("Строка таблицы 14 задана не полностью."));
     // IS compares NULLs as equal, so a row with an empty count is found too.
-    const QString sql = QStringLiteral("delete from tabl14") + kKeyCondition
+    const QString sql = QStringLiteral("delete from tabl14") + keyCondition()
                         + QStringLiteral(" and T141 is ? and T142 is ? and T143 is ?"
                                          " and T144 is ? and T145 is ? and T146 is ?");
     return runDelete(sql, keyValues(key) + values);
@@ -133,7 +111,7 @@ RekeyReport rekeyTables(const QStringList &tables, const RecordKey &from, const 
     for (const QString &table : tables) {
         QSqlQuery query = dataMdl().prepare(
             QStringLiteral("update ") + table
-            + QStringLiteral(" set kobl=?,krn=?,kh=?,kkh=?,kpor=?,ktip=?,god=?") + kKeyCondition);
+            + QStringLiteral(" set kobl=?,krn=?,kh=?,kkh=?,kpor=?,ktip=?,god=?") + keyCondition());
         for (int i = 0; i < values.size(); ++i)
             query.bindValue(i, values.at(i));
         RekeyResult result;

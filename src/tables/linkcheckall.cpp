@@ -3,6 +3,7 @@
 #include "app/datamodule.h"
 #include "platform/errors.h"
 #include "tables/registry.h"
+#include "tables/storedrow.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -10,15 +11,6 @@
 namespace stadex {
 
 namespace {
-
-const QString kKeyCondition = QStringLiteral(
-    " WHERE kobl=? and krn=? and kh=? and kkh=? and kpor=? and ktip=? and god=?");
-
-QVariantList keyValues(const RecordKey &key)
-{
-    return {key.kobl.toLongLong(), key.krn.toLongLong(), key.kh.toLongLong(), key.kkh.toLongLong(),
-            key.kpor.toLongLong(), key.ktip.toLongLong(), key.god.toLongLong()};
-}
 
 qint32 toInt32(const QVariant &value)
 {
@@ -36,7 +28,7 @@ qint32 toInt32(const QVariant &value)
 QList<qint32> figures(const QString &select, const QString &table, const RecordKey &key, int count)
 {
     QSqlQuery query = dataMdl().run(QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ")
-                                        + table + kKeyCondition,
+                                        + table + keyCondition(),
                                     keyValues(key));
     QList<qint32> result(count, 0);
     if (query.next())
@@ -131,7 +123,7 @@ AllLinksResult LinkCheckAllTables(const RecordKey &key, bool entryWindowOpen,
     result.lines.append(QStringLiteral("НЕТ ошибок межтабличной увязки.Продолжайте ввод!Переходите к счету!"));
     for (const ReportTable &table : reportTables()) {
         QSqlQuery query = dataMdl().run(
-            QStringLiteral("SELECT kobl FROM ") + table.dataTable + kKeyCondition, keyValues(key));
+            QStringLiteral("SELECT kobl FROM ") + table.dataTable + keyCondition(), keyValues(key));
         if (!query.next())
             result.lines.append(table.dataTable + QStringLiteral(" не заполнена!"));
     }
