@@ -422,6 +422,12 @@ void TFormCorrect::btnFiltrClick()
     ShowCorrectGrid();
 }
 
+RecordKey TFormCorrect::currentKey() const
+{
+    const auto code = [this](const char *column) { return field(QString::fromLatin1(column)).toString(); };
+    return {code("kobl"), code("krn"), code("kh"), code("kkh"), code("kpor"), code("ktip"), code("god")};
+}
+
 void TFormCorrect::SpdBtnDeleteClick()
 {
     if (m_selector == 0 || currentRow() < 0)
@@ -430,13 +436,7 @@ void TFormCorrect::SpdBtnDeleteClick()
         return;
     WaitCursor wait;
     RecordKey &key = appState().key;
-    key.kobl = field(QStringLiteral("kobl")).toString();
-    key.krn = field(QStringLiteral("krn")).toString();
-    key.kh = field(QStringLiteral("kh")).toString();
-    key.kkh = field(QStringLiteral("kkh")).toString();
-    key.kpor = field(QStringLiteral("kpor")).toString();
-    key.ktip = field(QStringLiteral("ktip")).toString();
-    key.god = field(QStringLiteral("god")).toString();
+    key = currentKey();
     struct Reload {
         TFormCorrect *form;
         ~Reload() { guarded([this] { form->ShowCorrectGrid(); }); }
@@ -465,13 +465,7 @@ void TFormCorrect::SpdBtnEditClick()
     if (currentRow() < 0)
         return;
     RecordKey &key = appState().key;
-    key.kobl = field(QStringLiteral("kobl")).toString();
-    key.krn = field(QStringLiteral("krn")).toString();
-    key.kh = field(QStringLiteral("kh")).toString();
-    key.kkh = field(QStringLiteral("kkh")).toString();
-    key.kpor = field(QStringLiteral("kpor")).toString();
-    key.ktip = field(QStringLiteral("ktip")).toString();
-    key.god = field(QStringLiteral("god")).toString();
+    key = currentKey();
 
     OldHeader old;
     old.region = field(QStringLiteral("spobl.im")).toString();
@@ -511,13 +505,7 @@ void TFormCorrect::btnCorrectClick()
         s.curKatXozName = field(QStringLiteral("imy")).toString();
         s.curPorName = field(QStringLiteral("sppor.im")).toString();
         s.curTypName = field(QStringLiteral("sppor_1.im")).toString();
-        s.key.kobl = field(QStringLiteral("kobl")).toString();
-        s.key.krn = field(QStringLiteral("krn")).toString();
-        s.key.kh = field(QStringLiteral("kh")).toString();
-        s.key.kkh = field(QStringLiteral("kkh")).toString();
-        s.key.kpor = field(QStringLiteral("kpor")).toString();
-        s.key.ktip = field(QStringLiteral("ktip")).toString();
-        s.key.god = field(QStringLiteral("god")).toString();
+        s.key = currentKey();
     }
     if (m_selector == kTable14Selector) {
         notAvailableYet("Корректировка таблицы 14");

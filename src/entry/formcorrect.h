@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/state.h"
+
 #include <QDialog>
 #include <QString>
 #include <QVariantList>
@@ -34,6 +36,8 @@ public:
     void setCurrentRow(int row);
     // A field of the current row by its name ("spobl.im", "kobl", "T141").
     QVariant field(const QString &name) const;
+    // The record key of the current row.
+    RecordKey currentKey() const;
 
 public slots:
     void btnFiltrClick();

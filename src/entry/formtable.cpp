@@ -234,12 +234,17 @@ void TFormTable::pickImprovingBreed(int ordinal)
     page.improvingCode->setText(code ? QString::number(*code) : QString());
 }
 
-void TFormTable::showTable14List()
+EntryPage *TFormTable::table14Page()
 {
-    EntryPage *page = nullptr;
     for (EntryPage &candidate : m_entryPages)
         if (candidate.rowList)
-            page = &candidate;
+            return &candidate;
+    return nullptr;
+}
+
+void TFormTable::showTable14List()
+{
+    EntryPage *page = table14Page();
     if (!page)
         return;
     const QStringList totals = table14Totals();
@@ -265,10 +270,7 @@ void TFormTable::showTable14List()
 
 void TFormTable::DBNavigatorTbl14Click(int button)
 {
-    EntryPage *page = nullptr;
-    for (EntryPage &candidate : m_entryPages)
-        if (candidate.rowList)
-            page = &candidate;
+    EntryPage *page = table14Page();
     if (!page)
         return;
     QTableView *list = page->rowList;

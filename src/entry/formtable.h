@@ -69,6 +69,9 @@ protected:
 
 private:
     void pageShown(int index);
+    // The page of table 14 (the one with the row list), null in
+    // single-table mode on another page.
+    EntryPage *table14Page();
     void setKeyLabels(EntryPage &page);
     void showTable14Page(EntryPage &page);
     void showBreedPick(const ReportTable &table, EntryPage &page, const StoredRow &row);
