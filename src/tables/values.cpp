@@ -10,6 +10,14 @@ namespace {
 
 bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// Steps over a leading sign; true when it is a minus.
+bool takeSign(const QString &text, int &pos)
+{
+    if (pos < text.size() && (text[pos] == u'-' || text[pos] == u'+'))
+        return text[pos++] == u'-';
+    return false;
+}
+
 constexpr qint64 kPowersOfTen[] = {1, 10, 100, 1000, 10000};
 
 } // namespace
@@ -18,11 +26,7 @@ std::optional<qint32> tryReadInt32(const QString &text)
 {
     const QString trimmed = text.trimmed();
     int pos = 0;
-    bool negative = false;
-    if (pos < trimmed.size() && (trimmed[pos] == u'-' || trimmed[pos] == u'+')) {
-        negative = trimmed[pos] == u'-';
-        ++pos;
-    }
+    const bool negative = takeSign(trimmed, pos);
     if (pos == trimmed.size())
         return std::nullopt;
     qint64 value = 0;
@@ -51,11 +55,7 @@ std::optional<FixedPoint> FixedPoint::tryParse(const QString &text)
 {
     const QString trimmed = text.trimmed();
     int pos = 0;
-    bool negative = false;
-    if (pos < trimmed.size() && (trimmed[pos] == u'-' || trimmed[pos] == u'+')) {
-        negative = trimmed[pos] == u'-';
-        ++pos;
-    }
+    const bool negative = takeSign(trimmed, pos);
     // Whole part, then the places after the comma; one digit at least.
     constexpr qint64 kWholeLimit = std::numeric_limits<qint64>::max() / kScale / 10;
     qint64 whole = 0;
