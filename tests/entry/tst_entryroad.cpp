@@ -7,6 +7,7 @@
 #include "export/exportmaps.h"
 #include "tables/rules.h"
 #include "workbook/workbook.h"
+#include "datarows.h"
 #include "workplace.h"
 
 #include <QLineEdit>
@@ -29,14 +30,8 @@ QString cellName(int n) { return QStringLiteral("meTM1%1").arg(n, 2, 10, QLatin1
 
 void chooseDemoKey()
 {
-    AppState &state = appState();
-    state.key.kobl = QString::number(demo::kRegion);
-    state.key.god = QString::number(demo::kYear);
-    state.curRajName = QStringLiteral("Аннинский");
-    state.curXozName = QStringLiteral("СХА Рассвет");
-    state.curKatXozName = QStringLiteral("Товарные хозяйства");
-    state.curPorName = QStringLiteral("Черно-пестрая");
-    state.curTypName = QStringLiteral("Воронежский тип");
+    chooseDemoNames(QStringLiteral("Аннинский"), QStringLiteral("СХА Рассвет"), QStringLiteral("Товарные хозяйства"),
+                    QStringLiteral("Черно-пестрая"), QStringLiteral("Воронежский тип"));
 }
 
 void type(TFormTable *form, int n, const QString &text)

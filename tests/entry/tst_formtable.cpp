@@ -4,6 +4,7 @@
 #include "app/windows.h"
 #include "entry/formtable.h"
 #include "tables/registry.h"
+#include "datarows.h"
 #include "workplace.h"
 
 #include <QComboBox>
@@ -23,15 +24,8 @@ namespace {
 // The key the operator picks on the main window for the demo region.
 void chooseDemoKey()
 {
-    AppState &state = appState();
-    state.key.kobl = QString::number(demo::kRegion);
-    state.key.god = QString::number(demo::kYear);
-    state.curOblName = QStringLiteral("Воронежская область");
-    state.curRajName = QStringLiteral("Аннинский");
-    state.curXozName = QStringLiteral("СХА Рассвет");
-    state.curKatXozName = QStringLiteral("Племенные заводы");
-    state.curPorName = QStringLiteral("Черно-пестрая");
-    state.curTypName = QStringLiteral("Воронежский тип");
+    chooseDemoNames(QStringLiteral("Аннинский"), QStringLiteral("СХА Рассвет"), QStringLiteral("Племенные заводы"),
+                    QStringLiteral("Черно-пестрая"), QStringLiteral("Воронежский тип"));
 }
 
 const QVariantList kDemoKey{demo::kRegion, demo::kDistrictA, 2, 21, demo::kBreedBlackPied,

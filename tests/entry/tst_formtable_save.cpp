@@ -3,6 +3,7 @@
 #include "app/state.h"
 #include "entry/formtable.h"
 #include "tables/registry.h"
+#include "datarows.h"
 #include "workplace.h"
 
 #include <QComboBox>
@@ -20,14 +21,8 @@ namespace {
 
 void chooseDemoKey()
 {
-    AppState &state = appState();
-    state.key.kobl = QString::number(demo::kRegion);
-    state.key.god = QString::number(demo::kYear);
-    state.curRajName = QStringLiteral("Бобровский");
-    state.curXozName = QStringLiteral("ЗАО Колос");
-    state.curKatXozName = QStringLiteral("Товарные хозяйства");
-    state.curPorName = QStringLiteral("Голштинская");
-    state.curTypName = QStringLiteral("Красно-пестрая голштинская");
+    chooseDemoNames(QStringLiteral("Бобровский"), QStringLiteral("ЗАО Колос"), QStringLiteral("Товарные хозяйства"),
+                    QStringLiteral("Голштинская"), QStringLiteral("Красно-пестрая голштинская"));
 }
 
 // Stands in for the save engine: records what the page handed over and

@@ -66,6 +66,20 @@ int rowsOf(const QString &dataTable, const RecordKey &key)
         .toInt();
 }
 
+void chooseDemoNames(const QString &district, const QString &farm, const QString &category,
+                     const QString &breed, const QString &breedType)
+{
+    AppState &state = appState();
+    state.key.kobl = QString::number(demo::kRegion);
+    state.key.god = QString::number(demo::kYear);
+    state.curOblName = QStringLiteral("Воронежская область");
+    state.curRajName = district;
+    state.curXozName = farm;
+    state.curKatXozName = category;
+    state.curPorName = breed;
+    state.curTypName = breedType;
+}
+
 RecordKey demoKey(int district, int farm, int category, int breed, int type)
 {
     return RecordKey{QString::number(demo::kRegion), QString::number(district), QString::number(farm),

@@ -21,6 +21,11 @@ int rowsOf(const QString &dataTable, const RecordKey &key);
 // The seven key values as bound integers.
 QVariantList keyBindings(const RecordKey &key);
 
+// What the operator picks on the main window: the demo region and year and
+// the five names the entry window turns into codes.
+void chooseDemoNames(const QString &district, const QString &farm, const QString &category,
+                     const QString &breed, const QString &breedType);
+
 // A key of the demo region and year.
 RecordKey demoKey(int district, int farm, int category, int breed, int type);
 
