@@ -6,9 +6,9 @@
 // folder, stores ROWS records (default 20000) in each table named by its label
 // (default 4 and 14), and opens the browser on each, three times.
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "entry/formcorrect.h"
 #include "tables/registry.h"
 

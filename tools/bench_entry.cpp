@@ -2,10 +2,10 @@
 // table and showing each of its eighteen pages once. Run with
 // QT_QPA_PLATFORM=offscreen for a figure without a display.
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "entry/formtable.h"
 #include "platform/services.h"
 #include "tables/registry.h"

@@ -2,10 +2,10 @@
 //   bench_summary [KEYS]
 // Prints the time of the check phase (the all-links check of every key) and
 // of the summary of table 1 into the summary workbook.
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "maintenance/synthetic.h"
 #include "platform/errors.h"
 #include "summary/summarytables.h"

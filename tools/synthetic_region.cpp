@@ -3,7 +3,7 @@
 // HOME gets a database (created when missing) with the demo reference books,
 // the settings row (region 36, YEAR) and KEYS record keys in all eighteen
 // report tables.
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
 #include "app/startup.h"
 #include "maintenance/synthetic.h"

@@ -7,7 +7,7 @@
 // for send, the time the job took. With a repeat count the job runs that many
 // times over (restore cycles through its files), so that a test can stop the
 // process at any moment of the work.
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/startup.h"
 #include "maintenance/exchange.h"
 #include "maintenance/upkeep.h"

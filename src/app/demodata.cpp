@@ -1,6 +1,6 @@
 #include "app/demodata.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/startup.h"
 #include "platform/errors.h"
 

@@ -1,10 +1,10 @@
 #include "app/formoption.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/keychoice.h"
-#include "app/lookup.h"
+#include "platform/lookup.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
 #include "platform/widgets.h"

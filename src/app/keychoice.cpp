@@ -1,7 +1,7 @@
 #include "app/keychoice.h"
 
-#include "app/datamodule.h"
-#include "app/lookup.h"
+#include "platform/datamodule.h"
+#include "platform/lookup.h"
 
 #include <QSqlQuery>
 

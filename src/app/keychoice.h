@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/state.h"
+#include "platform/state.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,9 @@
 #include "app/demodata.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "platform/guard.h"
+#include "platform/guiservices.h"
 
 #include <QApplication>
 
@@ -10,6 +11,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stadex"));
+    stadex::installGuiServices();
     const QStringList arguments = QApplication::arguments();
 
     // --demo DIR: start on DIR, seeding it with the demo region on first use.

@@ -4,8 +4,8 @@
 #include "app/formoption.h"
 #include "app/keychoice.h"
 #include "app/startup.h"
-#include "app/state.h"
-#include "app/windows.h"
+#include "platform/state.h"
+#include "platform/windows.h"
 #include "platform/guard.h"
 #include "platform/widgets.h"
 

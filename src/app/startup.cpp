@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
-#include "app/datamodule.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
 #include "platform/errors.h"
 
 #include <QCoreApplication>
@@ -64,16 +64,6 @@ void writeIniPath(const QString &exeDir, const QString &databasePath)
                     .arg(QDir::toNativeSeparators(ini.fileName()), ini.errorString()));
 }
 
-QString installedFile(const QString &exeDir, const QString &fileName)
-{
-    const QString local = exeDir + fileName;
-    if (QFileInfo::exists(local))
-        return local;
-    const QString besideProgram = QCoreApplication::applicationDirPath() + u'/' + fileName;
-    if (QFileInfo::exists(besideProgram))
-        return besideProgram;
-    return local;
-}
 
 StartupReport startWorkstation(const QString &exeDir)
 {

@@ -24,8 +24,5 @@ QString readIniPath(const QString &exeDir);
 // Rewrites stadex.ini with the one line given.
 void writeIniPath(const QString &exeDir, const QString &databasePath);
 
-// The file of that name in the program folder when it is there, else the one
-// installed beside the executable (help file, workbook templates).
-QString installedFile(const QString &exeDir, const QString &fileName);
 
 } // namespace stadex

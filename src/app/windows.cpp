@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "platform/windows.h"
 
 #include "platform/services.h"
 

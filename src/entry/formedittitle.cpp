@@ -1,9 +1,9 @@
 #include "entry/formedittitle.h"
 
-#include "app/datamodule.h"
-#include "app/lookup.h"
-#include "app/state.h"
-#include "app/windows.h"
+#include "platform/datamodule.h"
+#include "platform/lookup.h"
+#include "platform/state.h"
+#include "platform/windows.h"
 #include "entry/keytables.h"
 #include "platform/guard.h"
 #include "platform/widgets.h"

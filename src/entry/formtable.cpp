@@ -1,11 +1,11 @@
 #include "entry/formtable.h"
 
 #include "app/keychoice.h"
-#include "app/lookup.h"
-#include "app/state.h"
-#include "app/windows.h"
+#include "platform/lookup.h"
+#include "platform/state.h"
+#include "platform/windows.h"
 #include "entry/keytables.h"
-#include "entry/saveengine.h"
+#include "tables/saveengine.h"
 #include "export/export.h"
 #include "platform/guard.h"
 

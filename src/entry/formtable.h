@@ -1,7 +1,7 @@
 #pragma once
 
 #include "entry/pagebuilder.h"
-#include "tables/show.h"
+#include "entry/show.h"
 
 #include <QDialog>
 #include <QList>

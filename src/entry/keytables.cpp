@@ -1,6 +1,6 @@
 #include "entry/keytables.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "platform/errors.h"
 #include "platform/services.h"
 #include "tables/registry.h"

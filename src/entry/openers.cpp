@@ -1,4 +1,4 @@
-#include "app/windows.h"
+#include "platform/windows.h"
 #include "entry/formtable.h"
 #include "platform/guard.h"
 

@@ -1,7 +1,7 @@
 #include "export/export.h"
 
-#include "app/datamodule.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
 #include "export/exportmaps.h"
 #include "platform/guard.h"
 #include "platform/services.h"

@@ -1,5 +1,5 @@
-#include "app/state.h"
-#include "app/windows.h"
+#include "platform/state.h"
+#include "platform/windows.h"
 #include "maintenance/exchange.h"
 #include "maintenance/upkeep.h"
 #include "platform/guard.h"

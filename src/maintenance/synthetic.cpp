@@ -1,6 +1,6 @@
 #include "maintenance/synthetic.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "tables/registry.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "maintenance/upkeep.h"
 
-#include "app/datamodule.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
 #include "platform/errors.h"
 #include "tables/registry.h"
 

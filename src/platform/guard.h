@@ -3,7 +3,8 @@
 #include "platform/errors.h"
 #include "platform/services.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <exception>
 #include <utility>
 
@@ -28,8 +29,8 @@ bool guarded(Fn &&fn)
 // Hourglass for the length of a scope, restored on every exit path.
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor &) = delete;
     WaitCursor &operator=(const WaitCursor &) = delete;
 };

@@ -86,7 +86,13 @@ bool DesktopLauncher::open(const QString &path)
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-QDateTime SystemClock::now() const { return QDateTime::currentDateTime(); }
+void installGuiServices()
+{
+    static GuiDialogs dialogs;
+    static DesktopLauncher launcher;
+    static DefaultPrinter printer;
+    installServices({&dialogs, &launcher, nullptr, &printer});
+}
 
 void DefaultPrinter::print(const QString &title, const QStringList &lines)
 {

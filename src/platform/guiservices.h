@@ -20,15 +20,14 @@ public:
     bool open(const QString &path) override;
 };
 
-class SystemClock : public Clock {
-public:
-    QDateTime now() const override;
-};
-
 class DefaultPrinter : public LinePrinter {
 public:
     void print(const QString &title, const QStringList &lines) override;
 };
+
+// Makes the desktop's dialogs, launcher and default printer the program's
+// services; the program's entry calls it once.
+void installGuiServices();
 
 // Prints the lines into a PDF file instead of on paper.
 void printLinesToPdf(const QString &pdfPath, const QString &title, const QStringList &lines);

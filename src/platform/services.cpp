@@ -1,22 +1,34 @@
 #include "platform/services.h"
 
-#include "platform/guiservices.h"
+#include "platform/errors.h"
 
 namespace stadex {
 
 namespace {
-GuiDialogs g_guiDialogs;
-DesktopLauncher g_desktopLauncher;
+class SystemClock : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+};
+
 SystemClock g_systemClock;
-DefaultPrinter g_defaultPrinter;
-Services g_services{&g_guiDialogs, &g_desktopLauncher, &g_systemClock, &g_defaultPrinter};
+// The dialogs, launcher and printer come from the windows (installGuiServices)
+// or from a test.
+Services g_services{nullptr, nullptr, &g_systemClock, nullptr};
+
+template <typename T>
+T &required(T *service, const char *what)
+{
+    if (!service)
+        throw Error(QStringLiteral("Служба не установлена: ") + QLatin1String(what));
+    return *service;
+}
 } // namespace
 
 Services &services() { return g_services; }
-Dialogs &dialogs() { return *g_services.dialogs; }
-Launcher &launcher() { return *g_services.launcher; }
+Dialogs &dialogs() { return required(g_services.dialogs, "dialogs"); }
+Launcher &launcher() { return required(g_services.launcher, "launcher"); }
 Clock &clock() { return *g_services.clock; }
-LinePrinter &printer() { return *g_services.printer; }
+LinePrinter &printer() { return required(g_services.printer, "printer"); }
 
 Services installServices(const Services &replacement)
 {

@@ -1,7 +1,7 @@
 #include "refbooks/books.h"
 
-#include "app/datamodule.h"
-#include "app/lookup.h"
+#include "platform/datamodule.h"
+#include "platform/lookup.h"
 #include "platform/errors.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "refbooks/codifiers.h"
 
-#include "app/datamodule.h"
-#include "app/lookup.h"
+#include "platform/datamodule.h"
+#include "platform/lookup.h"
 #include "platform/errors.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "refbooks/editors.h"
 
-#include "app/datamodule.h"
-#include "app/lookup.h"
+#include "platform/datamodule.h"
+#include "platform/lookup.h"
 #include "platform/guard.h"
 #include "platform/services.h"
 #include "refbooks/codifiers.h"

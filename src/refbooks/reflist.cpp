@@ -1,6 +1,6 @@
 #include "refbooks/reflist.h"
 
-#include "app/state.h"
+#include "platform/state.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
 #include "platform/services.h"

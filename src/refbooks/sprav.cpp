@@ -1,6 +1,6 @@
 #include "refbooks/sprav.h"
 
-#include "app/lookup.h"
+#include "platform/lookup.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
 #include "platform/services.h"

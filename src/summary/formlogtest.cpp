@@ -1,9 +1,9 @@
 #include "summary/formlogtest.h"
 
-#include "app/datamodule.h"
-#include "app/lookup.h"
-#include "app/state.h"
-#include "app/windows.h"
+#include "platform/datamodule.h"
+#include "platform/lookup.h"
+#include "platform/state.h"
+#include "platform/windows.h"
 #include "platform/guard.h"
 #include "summary/summaryworkbook.h"
 #include "platform/widgets.h"

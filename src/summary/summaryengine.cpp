@@ -1,7 +1,7 @@
 #include "summary/summaryengine.h"
 
-#include "app/datamodule.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
 
 #include <QLocale>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #include "summary/summaryrun.h"
 
-#include "app/datamodule.h"
-#include "app/lookup.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/lookup.h"
+#include "platform/state.h"
 #include "platform/errors.h"
 #include "summary/summarytables.h"
 #include "tables/linkcheckall.h"

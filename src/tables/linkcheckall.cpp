@@ -1,6 +1,6 @@
 #include "tables/linkcheckall.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "platform/errors.h"
 #include "tables/registry.h"
 #include "tables/storedrow.h"

@@ -1,7 +1,7 @@
 #include "tables/rules.h"
 
-#include "app/datamodule.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
 #include "tables/storedrow.h"
 
 #include <QSqlQuery>

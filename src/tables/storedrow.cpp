@@ -1,6 +1,6 @@
 #include "tables/storedrow.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 
 namespace stadex {
 

@@ -1,7 +1,6 @@
 #include "workbook/templatefile.h"
 
-#include "app/startup.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "platform/errors.h"
 
 #include <QDir>

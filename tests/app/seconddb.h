@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "workplace.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The operator's road through the entry window with the real save engine:
 // type table 1, save, change a cell, save again; an empty table is refused.
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "entry/formtable.h"
 #include "export/exportmaps.h"
 #include "tables/rules.h"

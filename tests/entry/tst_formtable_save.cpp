@@ -1,6 +1,6 @@
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "entry/formtable.h"
 #include "tables/registry.h"
 #include "datarows.h"

@@ -1,6 +1,6 @@
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
-#include "app/state.h"
+#include "platform/state.h"
 #include "entry/keytables.h"
 #include "platform/errors.h"
 #include "datarows.h"

@@ -1,5 +1,5 @@
 #include "../tables/keyfixture.h"
-#include "entry/saveengine.h"
+#include "tables/saveengine.h"
 #include "platform/errors.h"
 #include "workplace.h"
 

@@ -1,5 +1,5 @@
-#include "app/datamodule.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
 #include "export/export.h"
 #include "export/exportmaps.h"
 #include "platform/errors.h"

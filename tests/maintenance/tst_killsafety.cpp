@@ -1,6 +1,6 @@
 // A job killed at any moment leaves a whole database: the next start finds
 // either the state before the job or the state after it.
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/startup.h"
 #include "maintenance/exchange.h"
 #include "tables/registry.h"

@@ -1,5 +1,5 @@
-#include "app/datamodule.h"
-#include "app/windows.h"
+#include "platform/datamodule.h"
+#include "platform/windows.h"
 #include "maintenance/upkeep.h"
 #include "tables/registry.h"
 #include "upkeepfixture.h"

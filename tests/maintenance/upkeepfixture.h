@@ -4,7 +4,7 @@
 // the working connection, and writing exchange files as the central office
 // would send them.
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "maintenance/exchange.h"
 
 #include <QCryptographicHash>

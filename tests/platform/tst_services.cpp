@@ -1,6 +1,6 @@
 #include "platform/guard.h"
 #include "platform/guiservices.h"
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "app/datamodule.h"
-#include "app/windows.h"
+#include "platform/datamodule.h"
+#include "platform/windows.h"
 #include "refbooks/reflist.h"
 #include "refbooks/sprav.h"
 #include "workplace.h"

@@ -1,6 +1,6 @@
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
-#include "app/windows.h"
+#include "platform/windows.h"
 #include "refbooks/books.h"
 #include "refbooks/sprav.h"
 #include "workplace.h"

@@ -1,4 +1,4 @@
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "platform/guard.h"
 #include "refbooks/statusreport.h"
 #include "workbook/templatefile.h"

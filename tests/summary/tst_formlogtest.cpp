@@ -1,4 +1,4 @@
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "datarows.h"
 #include "summary/formlogtest.h"
 #include "workplace.h"

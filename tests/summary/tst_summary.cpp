@@ -1,5 +1,5 @@
-#include "app/datamodule.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
 #include "platform/errors.h"
 #include "datarows.h"
 #include "summary/summaryrun.h"

@@ -1,6 +1,6 @@
 #include "datarows.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
 #include "tables/registry.h"
 

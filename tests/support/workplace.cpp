@@ -1,9 +1,9 @@
 #include "workplace.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "app/demodata.h"
 #include "app/startup.h"
-#include "app/state.h"
+#include "platform/state.h"
 
 namespace stadex {
 

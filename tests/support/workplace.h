@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 
 #include <QDateTime>
 #include <QTemporaryDir>

@@ -3,9 +3,9 @@
 // Small helpers of the check and save tests: the record key they work on,
 // rows stored for it, and the pages' cell texts.
 
-#include "app/datamodule.h"
-#include "app/state.h"
-#include "entry/saveengine.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
+#include "tables/saveengine.h"
 #include "tables/registry.h"
 #include "tables/rules.h"
 

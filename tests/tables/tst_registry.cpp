@@ -1,4 +1,4 @@
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 #include "tables/registry.h"
 #include "tables/storedrow.h"
 #include "workplace.h"

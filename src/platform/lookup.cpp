@@ -1,6 +1,6 @@
-#include "app/lookup.h"
+#include "platform/lookup.h"
 
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 
 #include <QCollator>
 #include <QLocale>

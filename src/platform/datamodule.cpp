@@ -1,4 +1,4 @@
-#include "app/datamodule.h"
+#include "platform/datamodule.h"
 
 #include "platform/errors.h"
 #include "tables/registry.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "entry/saveengine.h"
+#include "tables/saveengine.h"
 #include "tables/registry.h"
 
 #include <QSqlQuery>

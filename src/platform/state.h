@@ -28,6 +28,10 @@ struct AppState {
 };
 
 AppState &appState();
+
+// The file of that name in the program folder when it is there, else the one
+// installed beside the executable (help file, workbook templates).
+QString installedFile(const QString &exeDir, const QString &fileName);
 void resetAppState();
 
 } // namespace stadex

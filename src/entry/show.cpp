@@ -1,8 +1,8 @@
-#include "tables/show.h"
+#include "entry/show.h"
 
-#include "app/datamodule.h"
-#include "app/lookup.h"
-#include "app/state.h"
+#include "platform/datamodule.h"
+#include "platform/lookup.h"
+#include "platform/state.h"
 #include "entry/formtable.h"
 #include "tables/storedrow.h"
 #include "tables/values.h"

@@ -1,4 +1,4 @@
-#include "platform/testdoubles.h"
+#include "testdoubles.h"
 
 #include "platform/errors.h"
 
