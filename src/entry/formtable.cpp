@@ -40,7 +40,7 @@ constexpr ShowRoutine kShowRoutines[18] = {
     ShowTable11, ShowTable12, ShowTable13, ShowTable14, ShowTable15, ShowTable15a,
 };
 
-bool isTable14(const ReportTable &table) { return table.label == QLatin1String("14"); }
+bool isTable14(const ReportTable &table) { return table.rowList; }
 
 // Buttons of the table-14 navigator: 0 first, 1 prior, 2 next, 3 last.
 constexpr int kNavigatorDelete = 4;
@@ -90,7 +90,7 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
 
     int editButtons = 1;
     for (const ReportTable &table : reportTables()) {
-        const bool ownNames = table.label == QLatin1String("6");
+        const bool ownNames = table.ownEditButtonNames;
         m_entryPages << buildEntryPage(table, ownNames ? 0 : editButtons);
         if (!ownNames)
             editButtons += 2;
@@ -186,7 +186,7 @@ void TFormTable::showStoredRow(const ReportTable &table, const StoredRow &row)
     EntryPage &page = m_entryPages[table.ordinal - 1];
     if (page.namesPanel)
         page.namesPanel->setText(keyNamesLine());
-    if (table.ordinal != 1)
+    if (!table.keySuffix.isEmpty())
         setKeyLabels(page);
     if (isTable14(table)) {
         showTable14Page(page);
@@ -213,7 +213,7 @@ void TFormTable::showBreedPick(const ReportTable &table, EntryPage &page, const 
         if (column.kind == ValueKind::Code)
             codeColumns << column.name;
     if (!row.found) {
-        if (table.label == QLatin1String("13"))
+        if (table.breedPick.clearImprovingWithoutRow)
             page.improvingCode->clear();
         return;
     }

@@ -15,8 +15,12 @@ struct SheetCell {
     int col = 0;
 };
 
+struct SummaryTableDef;
+struct SummaryChoice;
+
 // What one table's summary writes and how: the aggregates of its group
-// queries, the block of rows they fill and the layout of its sheet.
+// queries, the block of rows they fill and the layout of its sheet. Each
+// table's recipe is written in its own file (tables/report/).
 struct SummaryTableDef {
     QString label;          // "1", "4a" (Latin a) as in the log lines
     QString dataTable;      // "tabl1"
@@ -33,6 +37,9 @@ struct SummaryTableDef {
     int breakAdvance = 0;
     SheetCell yearCell, regionCell, pageCell;
     bool farmLevel = false; // per-farm blocks when a district is chosen
+    // A level scheme of the table's own, built from the engine's pieces;
+    // null: the common scheme of SummaryEngine. Returns the group count.
+    int (*run)(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet) = nullptr;
 };
 
 // The region (or district) and year a summary runs for.
