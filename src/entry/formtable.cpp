@@ -117,6 +117,12 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
         for (int i = 0; i < page.rowMoves.size(); ++i)
             bind(page.rowMoves.at(i), [this, i] { DBNavigatorTbl14Click(i); });
         bind(page.rowDelete, [this] { DBNavigatorTbl14Click(kNavigatorDelete); });
+        if (table.leave)
+            for (int i = 0; i < page.cells.size(); ++i) {
+                page.cells.at(i)->setProperty("leaveOrdinal", ordinal);
+                page.cells.at(i)->setProperty("leaveIndex", i);
+                page.cells.at(i)->installEventFilter(this);
+            }
     }
     setKeyLabels(m_entryPages.first());
 
@@ -225,6 +231,41 @@ void TFormTable::showBreedPick(const ReportTable &table, EntryPage &page, const 
         page.breedList->clearEditText();
     page.improvedCode->setText(improved.toString());
     page.improvingCode->setText(improving.toString());
+}
+
+bool TFormTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !m_inLeaveCheck) {
+        const QVariant ordinal = watched->property("leaveOrdinal");
+        if (ordinal.isValid()) {
+            const int index = watched->property("leaveIndex").toInt();
+            // After the filters of the cell itself (placeholders) have run.
+            QMetaObject::invokeMethod(this, [this, o = ordinal.toInt(), index] { guarded([&] { cellLeft(o, index); }); },
+                                      Qt::QueuedConnection);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormTable::cellLeft(int ordinal, int index)
+{
+    const ReportTable &table = reportTable(ordinal);
+    EntryPage &page = m_entryPages[ordinal - 1];
+    if (!table.leave || index < 0 || index >= page.cells.size())
+        return;
+    CellTexts texts;
+    for (int i = 0; i < table.cells.size(); ++i)
+        texts.insert(table.cells.at(i).name, cellText(table.cells.at(i), page.cells.at(i)));
+    const LeaveFinding finding = table.leave(table, table.cells.at(index).number, texts);
+    for (auto it = finding.changes.cbegin(); it != finding.changes.cend(); ++it)
+        if (QWidget *cell = page.cellByName.value(it.key()))
+            setCellText(cell, it.value());
+    if (finding.passed())
+        return;
+    m_inLeaveCheck = true;
+    dialogs().information(finding.message);
+    page.cells.at(index)->setFocus();
+    m_inLeaveCheck = false;
 }
 
 void TFormTable::pickImprovingBreed(int ordinal)

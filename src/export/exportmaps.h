@@ -11,6 +11,11 @@ namespace stadex {
 // A cell of the table, by number, and the sheet cell its value goes to;
 // the catalog fills in the cell's column.
 struct ExportCell {
+    ExportCell() = default;
+    ExportCell(int cell, int row, int col, QString column = QString())
+        : cell(cell), row(row), col(col), column(std::move(column))
+    {
+    }
     int cell = 0;
     int row = 0;
     int col = 0;

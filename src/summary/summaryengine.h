@@ -26,6 +26,10 @@ struct SummaryTableDef {
     QString dataTable;      // "tabl1"
     QString sheet;          // "табл1" (Cyrillic а in 4а, 5а, 15а)
     QStringList aggregates; // SQL expressions in field order: "sum(t101)", …
+    // Turns the aggregates' values of a group into the block's values in
+    // field order (averages and quotients formed exactly, see
+    // summary/aggregates.h); null: the aggregates are the values.
+    QVariantList (*finish)(const QVariantList &aggregates) = nullptr;
     QStringList rowLabels;  // labels of the block rows; one row when empty
     int rowWidth = 0;       // fields per block row, also the value columns
     int startRow = 0;

@@ -80,6 +80,13 @@ QList<int> cellRange(int first, int last, int stride = 1);
 // while that cell is not 0; otherwise it is skipped and the cells of
 // `zeroOtherwise` get "0".
 struct Rule {
+    Rule() = default;
+    Rule(int number, Sum left, Compare compare, Sum right, QString message, int focus = 0)
+        : number(number), left(std::move(left)), compare(compare), right(std::move(right)),
+          message(std::move(message)), focus(focus)
+    {
+    }
+
     int number = 0; // as the table numbers its rules
     Sum left;
     Compare compare = Compare::Equal;
