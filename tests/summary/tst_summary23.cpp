@@ -309,7 +309,7 @@ void Summary23Test::table3WeightedAveragesAndKilograms()
         QCOMPARE(table3Read(sheet, 18 + r), table3Values({kHerdA, kHerdB}, r));
     // The type of herd A, after an empty row.
     QCOMPARE(sheet.value(23, 2).toString(), QString("      Воронежский тип"));
-    QCOMPARE(table3Read(sheet, 26), table3Values({kHerdA}, 3));
+    QCOMPARE(table3Read(sheet, 27), table3Values({kHerdA}, 3));
 }
 
 void Summary23Test::table3OnlyTheFirstLactation()
