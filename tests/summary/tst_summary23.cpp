@@ -1,7 +1,14 @@
 #include "datarows.h"
+#include "platform/state.h"
 #include "summary/summaryengine.h"
 #include "summary/summarytables.h"
+#include "summary/summaryworkbook.h"
+#include "workbook/templatefile.h"
 #include "workplace.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 
 #include <QtTest>
 #include <algorithm>
@@ -18,6 +25,7 @@ private slots:
     void table2BreaksWithThreeRowsLeft();
     void table3WeightedAveragesAndKilograms();
     void table3OnlyTheFirstLactation();
+    void sheetsReadBackByAnIndependentReader();
 };
 
 namespace {
@@ -327,6 +335,69 @@ void Summary23Test::table3OnlyTheFirstLactation()
     // 9 × 3999 × 4,01 / 900 = 160,3599: 160,4 kg; 2,99 % gives 119,6 kg.
     QCOMPARE(sheet.value(12, 7).toDouble(), 160.4);
     QCOMPARE(sheet.value(12, 9).toDouble(), 119.6);
+}
+
+void Summary23Test::sheetsReadBackByAnIndependentReader()
+{
+    Workplace place;
+    storeTable2();
+    storeRow("tabl3", kPedigree, table3Row(kHerdA));
+    storeRow("tabl3", kOrdinary, table3Row(kHerdB));
+    const QString path = appState().docDir + "/stadmo_schet.xlsx";
+    copyTemplate("stadmo_schet.xlsx", path);
+    {
+        auto book = openSummaryWorkbook(path);
+        for (const QString label : {"2", "3"})
+            SummaryEngine(recipe(label), kRegion, book->sheet(recipe(label).sheet)).run();
+        book->save();
+    }
+    const char *script = R"(
+import json, sys, openpyxl
+wb = openpyxl.load_workbook(sys.argv[1])
+t2, t3 = wb["табл2"], wb["табл3"]
+print(json.dumps({
+    "t2": [t2.cell(15, c).value for c in range(3, 15)], "t2year": t2["G4"].value,
+    "t2head": [t2["N1"].value, t2["C6"].value, t2["D6"].value, t2["L6"].value, t2["N6"].value],
+    "t2merged": sorted(str(r) for r in t2.merged_cells.ranges),
+    "t2breed": t2["B16"].value, "t2size": t2["C15"].font.sz,
+    "t3": [t3.cell(12, c).value for c in range(3, 11)], "t3year": t3["H4"].value,
+    "t3formats": [t3.cell(12, c).number_format for c in range(4, 11)],
+    "t3head": [t3["J1"].value, t3["B5"].value, t3["F5"].value, t3["F6"].value, t3["J5"].value, t3["D8"].value],
+    "t3label": t3["C15"].value}, ensure_ascii=False))
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), path});
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QVariantMap read = QJsonDocument::fromJson(python.readAllStandardOutput()).object().toVariantMap();
+
+    QVariantList line2;
+    for (qint64 v : table2Line({kA, kB, kC}))
+        line2.append(double(v));
+    line2[9] = line2[9].toDouble() / 100;
+    QCOMPARE(read["t2"].toList().size(), 12);
+    for (int i = 0; i < 12; ++i)
+        QCOMPARE(read["t2"].toList().at(i).toDouble(), line2.at(i).toDouble());
+    QCOMPARE(read["t2year"].toInt(), 2025);
+    QCOMPARE(read["t2head"].toStringList(),
+             (QStringList{"Таблица 2", "Количество коров, гол.", "В том числе по отелам", "Средний возраст в отелах",
+                          "Средний возраст при 1-ом отеле, дней"}));
+    QVERIFY(read["t2merged"].toStringList().contains("D6:K6"));
+    QCOMPARE(read["t2breed"].toString(), QString("Черно-пестрая"));
+    QCOMPARE(read["t2size"].toDouble(), 8.0);
+
+    const QVariantList row3 = read["t3"].toList();
+    QCOMPARE(row3.at(0).toString(), QString("Все поголовье"));
+    const QList<qint64> want = table3Values({kHerdA, kHerdB}, 0);
+    const double scale[] = {1, 1, 100, 10, 100, 10, 1};
+    for (int c = 0; c < 7; ++c)
+        QCOMPARE(row3.at(c + 1).toDouble(), want.at(c) / scale[c]);
+    QCOMPARE(read["t3formats"].toStringList(),
+             (QStringList{"General", "0", "0.00", "0.0", "0.00", "0.0", "0"}));
+    QCOMPARE(read["t3year"].toInt(), 2025);
+    QCOMPARE(read["t3head"].toStringList(),
+             (QStringList{"Таблица 3", "Группы животных", "Молочный жир", "%", "Живая масса, кг", "1"}));
+    QCOMPARE(read["t3label"].toString(), QString("3 лакт. и старше"));
 }
 
 QTEST_GUILESS_MAIN(Summary23Test)
