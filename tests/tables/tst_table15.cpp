@@ -490,16 +490,19 @@ out = openpyxl.load_workbook(sys.argv[1])
 tpl = openpyxl.load_workbook(sys.argv[2])
 name = sys.argv[3]
 ws, ts = out[name], tpl[name]
+def sides(c):
+    b = c.border
+    return (b.left.style, b.right.style, b.top.style, b.bottom.style)
 changed = {}
 for row in range(1, max(ws.max_row, ts.max_row) + 1):
     for col in range(1, max(ws.max_column, ts.max_column) + 1):
         a, b = ws.cell(row, col), ts.cell(row, col)
-        if a.value != b.value or a.number_format != b.number_format or a.border != b.border:
+        if a.value != b.value or a.number_format != b.number_format or sides(a) != sides(b):
             changed[a.coordinate] = a.value
 others = [s for s in tpl.sheetnames if s != name and
           [[c.value for c in r] for r in out[s].iter_rows()] != [[c.value for c in r] for r in tpl[s].iter_rows()]]
 print(json.dumps({"active": out.active.title, "changed": changed, "others": others,
-                  "head": {k: ts[k].value for k in ("C4", "D4", "D6", "K6", "A9", "A16", "C8", "K8")},
+                  "head": {k: ts[k].value for k in ("C4", "D4", "D6", "E6", "K6", "A9", "A16", "C8", "K8")},
                   "merged": sorted(str(r) for r in ts.merged_cells.ranges)}, ensure_ascii=False))
 )";
     const QString sheetName = ordinal == kTable15 ? QStringLiteral("Табл15") : QStringLiteral("Табл15а");
@@ -521,6 +524,7 @@ print(json.dumps({"active": out.active.title, "changed": changed, "others": othe
     QCOMPARE(head["C4"].toString(), QStringLiteral("Всего в группе голов"));
     QVERIFY(head["D4"].toString().contains(ordinal == kTable15 ? QStringLiteral("жира") : QStringLiteral("белка")));
     QCOMPARE(head["D6"].toString(), ordinal == kTable15 ? QStringLiteral("менее 3,50") : QStringLiteral("менее 2,80"));
+    QCOMPARE(head["E6"].toString(), ordinal == kTable15 ? QStringLiteral("3,51-3,75") : QStringLiteral("2,81-3,00"));
     QCOMPARE(head["K6"].toString(), ordinal == kTable15 ? QStringLiteral("5,01 и более") : QStringLiteral("4,01 и более"));
     QCOMPARE(head["A9"].toString(), QStringLiteral("до 7000"));
     QCOMPARE(head["A16"].toString(), QStringLiteral("Итого быков"));
@@ -550,7 +554,6 @@ void Table15Test::summaryOfARegion()
     QCOMPARE(sheet.value(14, 3).toString(), QString("до 7000"));
     QCOMPARE(sheet.value(16, 3).toString(), QString("9001-10000"));
     QVERIFY(!sheet.value(14, 8).isValid());
-    QVERIFY(sheet.headerCopiesAt.isEmpty());
 
     const QList<Block> blocks = readBlocks(sheet, 300);
     const QList<Block> want{

@@ -58,6 +58,13 @@ Variant variant(bool protein)
             QStringLiteral("sbExcel15a")};
 }
 
+// A class head in one line: "3,51-3,75", "менее 3,50", "5,01 и более".
+QString classHead(const Variant &v, int i)
+{
+    const QString from = v.from.at(i).trimmed(), to = v.to.at(i).trimmed();
+    return from.endsWith(u'-') ? from + to : from + u' ' + to;
+}
+
 // The row captions of the page; the summary writes its labels without the
 // blanks around the dash.
 const QStringList kPageRows{"до 7000",       "7001 - 8000",   "8001 - 9000",   "9001 - 10000",
@@ -69,7 +76,8 @@ const QStringList kSummaryRows{"до 7000",     "7001-8000",   "8001-9000",     
 
 ReportTable page(const Variant &v)
 {
-    ReportTable t = makeTable({v.ordinal, v.label, v.tabCaption, v.pageName, kTitle, true, false,
+    // The year follows the title line after a blank.
+    ReportTable t = makeTable({v.ordinal, v.label, v.tabCaption, v.pageName, kTitle + u' ', true, false,
                                v.ordinal == 18 ? AfterSave::AllLinks : AfterSave::LinksThenReload});
     // Column 1 takes up to four digits, the class columns three.
     for (int n = 1; n <= kRows * kColumns; ++n) {
@@ -181,7 +189,7 @@ SheetLayout exportLayout(const Variant &v, const ExportSheet &table)
                 .arg(v.contentWord),
             headLook());
     for (int i = 0; i < 8; ++i)
-        s.merge(range(6, 4 + i, 7, 4 + i), (v.from.at(i) + u' ' + v.to.at(i)).simplified(), headLook());
+        s.merge(range(6, 4 + i, 7, 4 + i), classHead(v, i), headLook());
     s.merge(QStringLiteral("A8:B8"), QStringLiteral("A"), headLook());
     for (int j = 1; j <= kColumns; ++j)
         s.put(ref(8, j + 2), QString::number(j), headLook());
@@ -251,7 +259,7 @@ SheetLayout summaryLayout(const Variant &v, const SummaryTableDef &def)
                 .arg(v.contentWord),
             head);
     for (int i = 0; i < 8; ++i)
-        s.merge(range(8, 5 + i, 9, 5 + i), (v.from.at(i) + u' ' + v.to.at(i)).simplified(), head);
+        s.merge(range(8, 5 + i, 9, 5 + i), classHead(v, i), head);
     s.merge(QStringLiteral("B10:C10"), QStringLiteral("A"), head);
     for (int j = 1; j <= kColumns; ++j)
         s.put(cellName(10, j + 3), QString::number(j), head);
