@@ -91,7 +91,7 @@ PageHead head()
     PageHead head;
     head.images = {columns};
     for (int group = 0; group < kGroups; ++group)
-        head.images << HeadImage{QStringLiteral("imgGroup%1Tbl13").arg(group + 1), QRect(376, 192 + 64 * group, 240, 18),
+        head.images << HeadImage{QStringLiteral("imgGroup%1Tbl13").arg(group + 1), QRect(376, 192 + 64 * group, 200, 18),
                                  {}, {{{0, 2}, QString::fromUtf8(kGroupCaptions[group])}}};
     head.cellLefts = {8, 65, 122, 179, 237, 294, 351, 409, 466, 523, 580, 638, 695, 752, 810};
     head.cellTops = {216, 280, 344, 408, 472};
