@@ -221,7 +221,7 @@ void TFormTable::showBreedPick(const ReportTable &table, EntryPage &page, const 
             codeColumns << column.name;
     if (!row.found) {
         if (table.breedPick.clearImprovingWithoutRow)
-            page.improvingCode->clear();
+            page.improvingCode->setText(table.breedPick.improvingStart);
         return;
     }
     const QVariant improved = row.values.value(codeColumns.value(0));
