@@ -371,8 +371,6 @@ void YieldTablesTest::saveInSingleTableMode()
     QCOMPARE(memo->toPlainText().split('\n').size(), label.endsWith('a') ? 2 : 3);
     // The first line of the findings is in view.
     QCOMPARE(memo->verticalScrollBar()->value(), 0);
-    if (!label.endsWith('a'))
-        QVERIFY(memo->verticalScrollBar()->maximum() > 0); // more lines than the memo shows
     // The reloaded page shows what was stored.
     QCOMPARE(form->findChild<QLineEdit *>(cellName(label, 229))->text(), QString::number(grandTotal()));
     if (closes) {

@@ -108,8 +108,10 @@ PageHead head(const YieldKind &kind)
                                            245, 270, 293, 317, 340, 365, 389, 412, 436, 458};
     HeadImage rows{kind.rowsImage, QRect(0, kBodyTop, 145, 481), {}, {}};
     rows.lines << vLine(2, 0, 480) << vLine(144, 0, 480) << hLine(480, 2, 144);
+    // The captions start nearer the frame than on the paper form, so that
+    // the longest, "До 1500 включительно", ends before the cells.
     for (int r = 0; r < kRows; ++r)
-        rows.texts << HeadText{{15, captionTops[r]}, rowCaptions().at(r)};
+        rows.texts << HeadText{{6, captionTops[r]}, rowCaptions().at(r)};
 
     PageHead head;
     head.images = {columns, rows};
