@@ -37,6 +37,12 @@ QList<QPair<QString, QString>> classCaptions(bool protein)
     return list;
 }
 
+// A class caption on one line: "менее 2,60", "2,60-2,69", "3,50 и более".
+QString classCaption(const QPair<QString, QString> &lines)
+{
+    return lines.first.endsWith(u'-') ? lines.first + lines.second : lines.first + u' ' + lines.second;
+}
+
 QString contentCaption(bool protein)
 {
     return protein ? QStringLiteral("В том числе количество коров с содержанием белка (%) в молоке")
@@ -175,7 +181,7 @@ SheetLayout exportLayout(const YieldKind &kind, const ExportSheet &table)
     s.merge(QStringLiteral("D5:N5"), contentCaption(kind.protein), headLook());
     const auto captions = classCaptions(kind.protein);
     for (int k = 2; k <= kColumns; ++k)
-        s.merge(range(6, k + 2, 7, k + 2), captions[k - 2].first + u' ' + captions[k - 2].second, headLook(8));
+        s.merge(range(6, k + 2, 7, k + 2), classCaption(captions[k - 2]), headLook(8));
     s.rowHeights.append({5, 15});
     s.rowHeights.append({6, 15});
     s.rowHeights.append({7, 15});
@@ -253,7 +259,7 @@ SheetLayout summaryLayout(const YieldKind &kind, const SummaryTableDef &def)
     s.merge(QStringLiteral("E6:O6"), contentCaption(kind.protein), head);
     const auto captions = classCaptions(kind.protein);
     for (int k = 2; k <= kColumns; ++k)
-        s.merge(range(7, k + 3, 9, k + 3), captions[k - 2].first + u' ' + captions[k - 2].second, head);
+        s.merge(range(7, k + 3, 9, k + 3), classCaption(captions[k - 2]), head);
     s.rowHeights.append({6, 22});
     s.merge(QStringLiteral("B10:C10"), QStringLiteral("А"), head);
     for (int k = 1; k <= kColumns; ++k)
