@@ -655,8 +655,8 @@ void YieldTablesTest::summaryRunLogsTheTables()
     for (const QString &label : kLabels)
         storeRow("tabl" + label, demoKey(1, 1, 11, 1, 1), summaryValues(label, 1));
     std::map<QString, MemorySheet> sheets;
-    for (const QString &name : QStringList{"табл1", "табл2", "табл3", "табл4", "табл4\u0430", "табл5", "табл5\u0430"})
-        sheets[name];
+    for (const SummaryTableDef &table : summaryTables())
+        sheets[table.sheet];
     const auto opener = [&sheets](const QString &) {
         auto book = std::make_unique<MemoryBook>();
         book->sheets = &sheets;
