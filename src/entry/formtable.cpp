@@ -454,7 +454,7 @@ void TFormTable::save(int ordinal)
             page.memo->clear();
         for (const QString &line : report.linkLines)
             page.memo->appendPlainText(line);
-        if (QStringList{"4", "4a", "5", "5a"}.contains(table.label)) {
+        if (table.memoToTop) {
             page.memo->moveCursor(QTextCursor::Start);
             page.memo->ensureCursorVisible();
         }
