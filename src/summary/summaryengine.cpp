@@ -134,7 +134,8 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
 
     int blockStart = m_curRow;
     const int rowsLeft = m_table.pageLength - (m_curRow % m_table.pageLength);
-    if (rowsWithData + 3 >= rowsLeft) {
+    const bool breaks = m_table.breakWhenLeft > 0 ? rowsLeft <= m_table.breakWhenLeft : rowsWithData + 3 >= rowsLeft;
+    if (breaks) {
         m_curRow += rowsLeft + 1;
         m_sheet.copyHeader(m_table.headerRows, m_table.headerCols, m_curRow);
         ++m_pageNo;
@@ -145,12 +146,18 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
 
     const int r = m_curRow;
     const auto heading2 = [&](const QString &first, const QString &second) {
-        m_sheet.setCell(r + 2, 2, first, true);
-        int advance = 2;
+        // Beside the values: a one-line heading of a breed or type takes the
+        // values' own row; the others leave an empty row first.
+        const bool beside = m_table.headingBesideValues;
+        const int top = beside && second.isNull() && heading != SummaryHeading::Farm ? r + 1 : r + 2;
+        m_sheet.setCell(top, 2, first, true);
+        int advance = top - r;
         if (!second.isNull()) {
-            m_sheet.setCell(r + 3, 2, second, true);
-            advance = 3;
+            m_sheet.setCell(top + 1, 2, second, true);
+            ++advance;
         }
+        if (beside && heading != SummaryHeading::Farm)
+            --advance;
         m_curRow += advance;
         blockStart += advance;
     };

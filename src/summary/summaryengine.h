@@ -41,6 +41,14 @@ struct SummaryTableDef {
     int breakAdvance = 0;
     SheetCell yearCell, regionCell, pageCell;
     bool farmLevel = false; // per-farm blocks when a district is chosen
+    // A block starts on the next page when at most this many rows are left
+    // on the current one; 0: when its rows with data + 3 reach the rows left.
+    int breakWhenLeft = 0;
+    // One-row blocks whose heading ends beside the values: a breed or type
+    // name on the values' own row, the pedigree and category headings after
+    // an empty row with their second line beside the values; a farm's line
+    // stays above them after an empty row.
+    bool headingBesideValues = false;
     // A level scheme of the table's own, built from the engine's pieces;
     // null: the common scheme of SummaryEngine. Returns the group count.
     int (*run)(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet) = nullptr;

@@ -1,7 +1,9 @@
 #include "entry/show.h"
 #include "export/export.h"
 #include "export/exportmaps.h"
+#include "datarows.h"
 #include "keyfixture.h"
+#include "summary/summaryengine.h"
 #include "workplace.h"
 
 #include <QJsonDocument>
@@ -23,6 +25,10 @@ private slots:
     void storedDecimalsLoadAsThePageShowsThem();
     void insertsThenUpdatesOneRow();
     void exportWritesTheStoredRow();
+    void summaryOfTheRegion();
+    void summaryOfOneDistrictEndsWithItsFarms();
+    void summaryPageBreak_data();
+    void summaryPageBreak();
 };
 
 namespace {
@@ -183,6 +189,122 @@ void Table6Test::exportWritesTheStoredRow()
         QCOMPARE(value.toDouble(), expected[j]);
     }
     QVERIFY(cells.value("B12").isUndefined());
+}
+
+namespace {
+
+// Two commercial farms of district 1 with the black-pied breed (one of them
+// of the Voronezh type) and a pedigree farm of district 2 whose cows have no
+// cup-shaped udder.
+void storeSummaryFixture()
+{
+    storeRow("tabl6", demoKey(1, 1, 31, 1, 1),
+             {{"T61", 20}, {"T62", 10}, {"T63", 20.0}, {"T64", 1.5}, {"T65", 10}});
+    storeRow("tabl6", demoKey(1, 2, 31, 1, 11),
+             {{"T61", 40}, {"T62", 30}, {"T63", 24.0}, {"T64", 1.75}, {"T66", 10}, {"T67", 20}});
+    storeRow("tabl6", demoKey(2, 1, 21, 2, 2), {{"T61", 5}});
+}
+
+// The ten values of a sheet row, 0 for an empty cell.
+QList<double> rowValues(const MemorySheet &sheet, int row)
+{
+    QList<double> values;
+    for (int c = 3; c <= 12; ++c)
+        values << sheet.value(row, c).toDouble();
+    return values;
+}
+
+} // namespace
+
+void Table6Test::summaryOfTheRegion()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    const SummaryChoice choice{36, std::nullopt, 2025, "Воронежская область", ""};
+    // Total, two breeds, the pedigree farms and their breed, two categories.
+    QCOMPARE(SummaryEngine(reportTable(kOrdinal).summary(), choice, sheet).run(), 7);
+    QCOMPARE(sheet.value(4, 7).toInt(), 2025);
+    QCOMPARE(sheet.value(2, 12).toString(), QStringLiteral("Лист1"));
+    QCOMPARE(sheet.value(13, 2).toString(), QStringLiteral("Воронежская область") + QString(8, u' '));
+
+    // Total: 920 kg-cows / 40 cows = 23,0 kg; 67,5 / 40 = 1,6875 -> 1,69.
+    const QList<double> total{65, 40, 23.0, 1.69, 10, 10, 20, 0, 0, 0};
+    QCOMPARE(rowValues(sheet, 15), total);
+    QVERIFY(sheet.isSmall(15, 3));
+    // A breed's name stands beside its values, so does a type's.
+    QCOMPARE(sheet.value(16, 2).toString(), QStringLiteral("Черно-пестрая"));
+    QCOMPARE(rowValues(sheet, 16), (QList<double>{60, 40, 23.0, 1.69, 10, 10, 20, 0, 0, 0}));
+    QCOMPARE(sheet.value(17, 2).toString(), QStringLiteral("      Воронежский тип"));
+    QCOMPARE(rowValues(sheet, 17), (QList<double>{40, 30, 24.0, 1.75, 0, 10, 20, 0, 0, 0}));
+    QCOMPARE(sheet.value(18, 2).toString(), QStringLiteral("Голштинская"));
+    // No cup-shaped cows: their count and both averages stay blank.
+    QCOMPARE(sheet.value(18, 3).toInt(), 5);
+    for (int c = 4; c <= 12; ++c)
+        QVERIFY2(!sheet.value(18, c).isValid() || sheet.value(18, c).toString().isEmpty(), qPrintable(QString::number(c)));
+    // Pedigree farms: an empty row, then two lines, the second beside the values.
+    QVERIFY(!sheet.value(19, 2).isValid());
+    QCOMPARE(sheet.value(20, 2).toString(), QStringLiteral("ПЛЕМЕННЫЕ ХОЗЯЙСТВА"));
+    QCOMPARE(sheet.value(21, 2).toString(), QStringLiteral("ПОРОДЫ МОЛОЧНОГО НАПРАВЛ"));
+    QCOMPARE(sheet.value(21, 3).toInt(), 5);
+    QCOMPARE(sheet.value(22, 2).toString(), QStringLiteral("Голштинская"));
+    // Categories in the order of their codes.
+    QCOMPARE(sheet.value(24, 2).toString(), QStringLiteral("ПЛЕМЕННЫЕ ЗАВОДЫ"));
+    QCOMPARE(sheet.value(25, 3).toInt(), 5);
+    QCOMPARE(sheet.value(26, 2).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(sheet.value(28, 2).toString(), QStringLiteral("ТОВАРНЫЕ ХОЗЯЙСТВА"));
+    QCOMPARE(rowValues(sheet, 29), (QList<double>{60, 40, 23.0, 1.69, 10, 10, 20, 0, 0, 0}));
+    QCOMPARE(sheet.value(31, 2).toString(), QStringLiteral("      Воронежский тип"));
+    QVERIFY(!sheet.value(32, 3).isValid());
+}
+
+void Table6Test::summaryOfOneDistrictEndsWithItsFarms()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    const SummaryChoice choice{36, 1, 2025, "Воронежская область", "Аннинский"};
+    // Total, the breed, the category and each farm.
+    QCOMPARE(SummaryEngine(reportTable(kOrdinal).summary(), choice, sheet).run(), 5);
+    QCOMPARE(rowValues(sheet, 15).mid(0, 4), (QList<double>{60, 40, 23.0, 1.69}));
+    int farmRow = 0;
+    for (int row = 15; row < 60; ++row)
+        if (sheet.value(row, 2).toString() == QStringLiteral("      ООО \"Заря\"      Черно-пестрая"))
+            farmRow = row;
+    QVERIFY(farmRow > 0);
+    QVERIFY(!sheet.value(farmRow - 1, 2).isValid());
+    QCOMPARE(rowValues(sheet, farmRow + 1), (QList<double>{20, 10, 20.0, 1.5, 10, 0, 0, 0, 0, 0}));
+    QCOMPARE(sheet.value(farmRow + 3, 2).toString(), QStringLiteral("      СХА Рассвет      Черно-пестрая"));
+    QCOMPARE(rowValues(sheet, farmRow + 4).mid(0, 4), (QList<double>{40, 30, 24.0, 1.75}));
+}
+
+void Table6Test::summaryPageBreak_data()
+{
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("headerCopyAt");
+    QTest::addColumn<int>("valuesRow");
+    QTest::newRow("four rows left: no break") << 62 << 0 << 63;
+    QTest::newRow("three rows left: next page") << 63 << 67 << 78;
+}
+
+void Table6Test::summaryPageBreak()
+{
+    QFETCH(int, startRow);
+    QFETCH(int, headerCopyAt);
+    QFETCH(int, valuesRow);
+    Workplace place;
+    storeRow("tabl6", demoKey(1, 1, 11, 1, 1), {{"T61", 7}});
+    SummaryTableDef recipe = reportTable(kOrdinal).summary();
+    recipe.startRow = startRow;
+    MemorySheet sheet;
+    SummaryEngine(recipe, {36, std::nullopt, 2025, "Воронежская область", ""}, sheet).run();
+    QCOMPARE(sheet.value(valuesRow, 3).toInt(), 7);
+    if (headerCopyAt == 0) {
+        QVERIFY(sheet.headerCopiesAt.isEmpty() || sheet.headerCopiesAt.first() > valuesRow);
+    } else {
+        QCOMPARE(sheet.headerCopiesAt.first(), headerCopyAt);
+        QCOMPARE(sheet.value(headerCopyAt + 1, 12).toString(), QStringLiteral("Лист2"));
+    }
 }
 
 QTEST_GUILESS_MAIN(Table6Test)

@@ -153,6 +153,93 @@ SheetLayout exportLayout(const ExportSheet &table)
     return s;
 }
 
+// ---- Summary ----------------------------------------------------------------
+
+// Sums, and the daily yield and milking speed as means weighted by the
+// cup-shaped cows (T62); 0 when they add up to 0.
+QVariantList finish(const QVariantList &sums)
+{
+    using namespace aggregates;
+    const qint64 weight = whole(sums.at(1));
+    QVariantList values{sums.at(0), sums.at(1), cellValue(quotient(whole(sums.at(2)), weight, 1, true)),
+                        cellValue(quotient(whole(sums.at(3)), weight, 2, true))};
+    for (int i = 4; i < sums.size(); ++i)
+        values.append(sums.at(i));
+    return values;
+}
+
+SummaryTableDef summary()
+{
+    using namespace aggregates;
+    const ReportTable t = page();
+    SummaryTableDef s;
+    s.label = QStringLiteral("6");
+    s.dataTable = QStringLiteral("tabl6");
+    s.sheet = QStringLiteral("табл6");
+    s.aggregates = QStringList{sumOf(QStringLiteral("t61")), sumOf(QStringLiteral("t62")),
+                               weightedScaledSumOf(QStringLiteral("t62"), QStringLiteral("t63")),
+                               weightedScaledSumOf(QStringLiteral("t62"), QStringLiteral("t64"))}
+                   + sumsOf(t, 5, 10);
+    s.finish = finish;
+    s.rowWidth = 10;
+    s.startRow = 14;
+    s.labelCol = 2;
+    s.firstValueCol = 3;
+    s.pageLength = 66;
+    s.breakWhenLeft = 3;
+    s.headingBesideValues = true;
+    s.headerRows = 11;
+    s.headerCols = 12;
+    s.breakAdvance = 10;
+    s.yearCell = {4, 7};
+    s.regionCell = {13, 2};
+    s.pageCell = {2, 12};
+    s.farmLevel = true;
+    return s;
+}
+
+using summarylayout::look;
+
+// The header block (rows 1 to 11, columns 1 to 12) that a page break
+// repeats, the region line in row 13 and the total's label in row 15.
+SheetLayout summaryLayout(const SummaryTableDef &def)
+{
+    SheetLayout s;
+    s.name = def.sheet;
+    s.landscape = false;
+    s.rowsPerPage = def.pageLength;
+    s.columnWidths = {{1, 2}, {2, 34}};
+    for (int c = 3; c <= 12; ++c)
+        s.columnWidths.append({c, 9});
+    const CellLook head = look(8, false, Align::Center, true);
+    s.put(QStringLiteral("L1"), QStringLiteral("Таблица 6"), look(9, false, Align::Right));
+    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    s.merge(range(def.yearCell.row - 1, 2, def.yearCell.row - 1, 12),
+            QStringLiteral("ХАРАКТЕРИСТИКА КОРОВ 1 ЛАКТАЦИИ ПО ФОРМЕ ВЫМЕНИ"), look(11, true, Align::Center));
+    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
+            QStringLiteral("И СКОРОСТИ МОЛОКООТДАЧИ В"), look(11, true, Align::Right));
+    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
+    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+
+    s.merge(QStringLiteral("B6:B10"), QString(), head);
+    s.merge(QStringLiteral("C6:C10"), QStringLiteral("Количество учтенных коров, гол."), head);
+    s.merge(QStringLiteral("D6:F6"), QStringLiteral("Из гр.1 - с чашеобразной и округлой формой вымени"), head);
+    s.merge(QStringLiteral("D7:D10"), QStringLiteral("голов"), head);
+    s.merge(QStringLiteral("E7:E10"), QStringLiteral("среднесуточный удой, кг"), head);
+    s.merge(QStringLiteral("F7:F10"), QStringLiteral("средняя скорость молокоотдачи, кг\\мин"), head);
+    s.merge(QStringLiteral("G6:L6"), QStringLiteral("Из гр.2 - со скоростью молокоотдачи, кг\\мин., гол."), head);
+    const char *const speeds[] = {"до 0,99", "1,0-1,39", "1,4-1,69", "1,7-1,99", "2,0-2,29", "2,3 и более"};
+    for (int i = 0; i < 6; ++i)
+        s.merge(range(7, 7 + i, 10, 7 + i), QString::fromUtf8(speeds[i]), head);
+    s.rowHeights.append({6, 24});
+    s.put(QStringLiteral("B11"), QStringLiteral("А"), head);
+    for (int j = 1; j <= 10; ++j)
+        s.put(cellName(11, j + 2), QString::number(j), head);
+    s.put(cellName(def.regionCell.row, def.regionCell.col), QString(), look(10, true, Align::Left));
+    s.put(QStringLiteral("B15"), QStringLiteral("ВСЕГО"), look(8, true, Align::Left));
+    return s;
+}
+
 } // namespace
 
 ReportTable defineTable6()
@@ -163,6 +250,8 @@ ReportTable defineTable6()
     t.leave = leave;
     t.exportSheet = exportSheet;
     t.exportLayout = exportLayout;
+    t.summary = summary;
+    t.summaryLayout = summaryLayout;
     return t;
 }
 
