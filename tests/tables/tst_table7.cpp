@@ -271,7 +271,7 @@ void Table7Test::tabOrderRunsRowByRow()
     QWidget *cell = form->findChild<QLineEdit *>("meTM701");
     QStringList order;
     for (int i = 0; i < 19 && cell; ++i) {
-        order << cell->objectName().mid(6);
+        order << cell->objectName().mid(5);
         cell = cell->nextInFocusChain();
         while (cell && !qobject_cast<QLineEdit *>(cell))
             cell = cell->nextInFocusChain();

@@ -3,6 +3,7 @@
 // their average daily yield and milking speed, and six milking-speed classes.
 // The columns are written without a leading zero: T61 … T610.
 #include "tables/report/reportkit.h"
+#include "summary/aggregates.h"
 
 namespace stadex::tabledefs {
 
