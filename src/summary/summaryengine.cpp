@@ -134,8 +134,7 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
 
     int blockStart = m_curRow;
     const int rowsLeft = m_table.pageLength - (m_curRow % m_table.pageLength);
-    const bool breaks = m_table.breakWhenLeft > 0 ? rowsLeft <= m_table.breakWhenLeft : rowsWithData + 3 >= rowsLeft;
-    if (breaks) {
+    if (rowsWithData + m_table.breakMargin >= rowsLeft) {
         m_curRow += rowsLeft + 1;
         m_sheet.copyHeader(m_table.headerRows, m_table.headerCols, m_curRow);
         ++m_pageNo;
@@ -146,18 +145,22 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
 
     const int r = m_curRow;
     const auto heading2 = [&](const QString &first, const QString &second) {
-        // Beside the values: a one-line heading of a breed or type takes the
-        // values' own row; the others leave an empty row first.
-        const bool beside = m_table.headingBesideValues;
-        const int top = beside && second.isNull() && heading != SummaryHeading::Farm ? r + 1 : r + 2;
-        m_sheet.setCell(top, 2, first, true);
-        int advance = top - r;
-        if (!second.isNull()) {
-            m_sheet.setCell(top + 1, 2, second, true);
-            ++advance;
+        if (m_table.headingOnValueRow && heading != SummaryHeading::Farm) {
+            if (second.isNull()) {
+                m_sheet.setCell(r + 1, 2, first, true);
+            } else {
+                m_sheet.setCell(r + 2, 2, first, true);
+                m_sheet.setCell(r + 3, 2, second, true);
+                blockStart += 2;
+            }
+            return;
         }
-        if (beside && heading != SummaryHeading::Farm)
-            --advance;
+        m_sheet.setCell(r + 2, 2, first, true);
+        int advance = 2;
+        if (!second.isNull()) {
+            m_sheet.setCell(r + 3, 2, second, true);
+            advance = 3;
+        }
         m_curRow += advance;
         blockStart += advance;
     };
@@ -189,10 +192,13 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
             continue;
         ++k;
         if (!m_table.rowLabels.isEmpty())
-            m_sheet.setCell(m_curRow + k, m_table.labelCol, m_table.rowLabels.at(row), true);
-        for (int c = 0; c < m_table.rowWidth; ++c)
-            m_sheet.setCell(blockStart + k, m_table.firstValueCol + c,
-                            cellValue(values.value(row * m_table.rowWidth + c)), true);
+            m_sheet.setCell(blockStart + k, m_table.labelCol, m_table.rowLabels.at(row), true);
+        for (int c = 0; c < m_table.rowWidth; ++c) {
+            const QVariant value = cellValue(values.value(row * m_table.rowWidth + c));
+            m_sheet.setCell(blockStart + k, m_table.firstValueCol + c, value, true);
+            if (!value.isNull() && !m_table.valueFormats.value(c).isEmpty())
+                m_sheet.setNumberFormat(blockStart + k, m_table.firstValueCol + c, m_table.valueFormats.at(c));
+        }
     }
     m_curRow = blockStart + rowsWithData;
 }

@@ -39,16 +39,18 @@ struct SummaryTableDef {
     int headerRows = 0;
     int headerCols = 0;
     int breakAdvance = 0;
+    // A page breaks before a block when its rows with data + breakMargin
+    // reach the rows left on the page.
+    int breakMargin = 3;
+    // The heading of a breed or type stands in the block's value row, and
+    // the two heading lines of the pedigree farms and of a category end on
+    // it (a one-row table whose headings are its labels).
+    bool headingOnValueRow = false;
+    // Number format of each value column ("0.00"); empty or missing: the
+    // template cell's own.
+    QStringList valueFormats;
     SheetCell yearCell, regionCell, pageCell;
     bool farmLevel = false; // per-farm blocks when a district is chosen
-    // A block starts on the next page when at most this many rows are left
-    // on the current one; 0: when its rows with data + 3 reach the rows left.
-    int breakWhenLeft = 0;
-    // One-row blocks whose heading ends beside the values: a breed or type
-    // name on the values' own row, the pedigree and category headings after
-    // an empty row with their second line beside the values; a farm's line
-    // stays above them after an empty row.
-    bool headingBesideValues = false;
     // A level scheme of the table's own, built from the engine's pieces;
     // null: the common scheme of SummaryEngine. Returns the group count.
     int (*run)(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet) = nullptr;

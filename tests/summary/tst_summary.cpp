@@ -28,11 +28,11 @@ struct MemoryBook : SummaryWorkbook {
 };
 
 struct Books {
-    // A sheet for every table the run sums.
+    // A sheet for every table that has a summary.
     std::map<QString, MemorySheet> sheets = [] {
         std::map<QString, MemorySheet> all;
         for (const SummaryTableDef &table : summaryTables())
-            all[table.sheet] = MemorySheet();
+            all.emplace(table.sheet, MemorySheet());
         return all;
     }();
     int saves = 0;
@@ -159,14 +159,15 @@ void SummaryTest::regionSumsBlockByBlock()
         "В итоговую таблицу 1 добавлено 7 записей.",
         "Таблица 1 экспортирована в Excel.",
     };
-    // The other tables have no rows.
+    // Only table 1 holds data; every other summary adds nothing.
     for (const SummaryTableDef &table : summaryTables().mid(1))
-        expectedLog << "В итоговую таблицу " + table.label + " не добавлено записей.";
-    expectedLog << "Для Воронежская область   данные сохранены в файл "
-                       + QDir::toNativeSeparators(place.path("doc/stadmo_schet.xlsx"));
+        expectedLog.append("В итоговую таблицу " + table.label + " не добавлено записей.");
+    expectedLog.append("Для Воронежская область   данные сохранены в файл "
+                       + QDir::toNativeSeparators(place.path("doc/stadmo_schet.xlsx")));
     QCOMPARE(out.log, expectedLog);
     QVERIFY(out.written);
-    QCOMPARE(books.saves, summaryTables().size());
+    // The workbook is saved after each table.
+    QCOMPARE(books.saves, int(summaryTables().size()));
     QVERIFY(QFile::exists(place.path("doc/stadmo_schet.xlsx")));
 
     const MemorySheet &sheet = books.sheets.at("табл1");

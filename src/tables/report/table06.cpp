@@ -187,8 +187,8 @@ SummaryTableDef summary()
     s.labelCol = 2;
     s.firstValueCol = 3;
     s.pageLength = 66;
-    s.breakWhenLeft = 3;
-    s.headingBesideValues = true;
+    s.breakMargin = 2; // a one-row block breaks with 3 rows or fewer left
+    s.headingOnValueRow = true;
     s.headerRows = 11;
     s.headerCols = 12;
     s.breakAdvance = 10;
