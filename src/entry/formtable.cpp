@@ -5,6 +5,7 @@
 #include "platform/state.h"
 #include "platform/windows.h"
 #include "entry/keytables.h"
+#include "tables/linkcheckall.h"
 #include "tables/saveengine.h"
 #include "export/export.h"
 #include "platform/guard.h"
@@ -467,7 +468,13 @@ void TFormTable::afterSave(int ordinal, bool written)
     const bool single = appState().singleTableMode;
     switch (table.afterSave) {
     case AfterSave::LinksThenReload:
+        kShowRoutines[ordinal - 1]();
+        break;
     case AfterSave::AllLinks:
+        // The first reload puts the stored figures into the cells; the
+        // all-links check reads the page's own figure from there.
+        kShowRoutines[ordinal - 1]();
+        allLinksCheck(ordinal);
         kShowRoutines[ordinal - 1]();
         break;
     case AfterSave::CloseThenLinks:
@@ -498,6 +505,25 @@ void TFormTable::afterSave(int ordinal, bool written)
         break;
     }
     }
+}
+
+void TFormTable::allLinksCheck(int ordinal)
+{
+    EntryPage &page = m_entryPages[ordinal - 1];
+    const ReportTable &table = *page.table;
+    // The figure of this page that the check reads (table 15a's total of
+    // sires), as the cell shows it.
+    std::optional<qint32> onPage;
+    const QList<int> figures = figuresNeeded(allLinks()).value(table.label);
+    if (!figures.isEmpty()) {
+        const CellSpec *total = table.cellNumber(figures.first());
+        QWidget *cell = total ? page.cellByName.value(total->name) : nullptr;
+        onPage = readInt32(cell ? cellText(*total, cell) : QString());
+    }
+    const AllLinksResult result = LinkCheckAllTables(appState().key, true, onPage);
+    if (page.memo)
+        for (const QString &line : result.lines)
+            page.memo->appendPlainText(line);
 }
 
 void TFormTable::closeSoon() { QTimer::singleShot(0, this, &QWidget::close); }
