@@ -273,6 +273,13 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
         page.cells << cell;
         page.cellByName.insert(definition.name, cell);
     }
+    QWidget *previous = nullptr;
+    for (int n : table.tabOrder) {
+        QWidget *cell = page.cellByName.value(cellName(table.label, n));
+        if (previous && cell)
+            QWidget::setTabOrder(previous, cell);
+        previous = cell;
+    }
     return extent;
 }
 
