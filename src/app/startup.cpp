@@ -54,7 +54,7 @@ QStringList writeNotices(const QString &exeDir, const QString &database)
     if (!writable(exeDir))
         return {QStringLiteral("Нет права записи в папку программы %1. Архив, обмен и выгрузка в Excel "
                                "не будут работать.")
-                    .arg(QDir::toNativeSeparators(exeDir))};
+                    .arg(QDir::toNativeSeparators(QDir::cleanPath(exeDir)))};
     return {};
 }
 } // namespace
@@ -88,7 +88,7 @@ QString ProgramFolderLock::refusal() const
 {
     return QStringLiteral("Программа Stadex уже работает с папкой %1. Второй запуск с той же папкой "
                           "невозможен: работайте в уже открытой программе.")
-        .arg(QDir::toNativeSeparators(m_folder));
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(m_folder)));
 }
 
 QString programFolder(const QStringList &arguments, const QString &executableDir)

@@ -56,7 +56,7 @@ private:
 
 QString lockRefusal(const QString &home)
 {
-    return "Программа Stadex уже работает с папкой " + QDir::toNativeSeparators(home)
+    return "Программа Stadex уже работает с папкой " + QDir::cleanPath(home)
            + ". Второй запуск с той же папкой невозможен: работайте в уже открытой программе.";
 }
 } // namespace
@@ -329,7 +329,7 @@ void StartupTest::unwritableDatabaseOpensForReading()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QString folder = place.home();
     folder.chop(1);
-    notice.replace("%dbdir", folder).replace("%db", db).replace("%home", place.home());
+    notice.replace("%dbdir", folder).replace("%db", db).replace("%home", folder);
     QCOMPARE(place.dialogs.texts(), QStringList{notice});
     QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Information);
     // Open for reading.

@@ -102,7 +102,7 @@ void TestTwoPrograms::secondProgramOnTheFolderIsRefused()
     QVERIFY(second.waitForFinished(20000));
     QCOMPARE(second.exitCode(), 3);
     QCOMPARE(QString::fromUtf8(second.readAllStandardError()).trimmed(),
-             "Программа Stadex уже работает с папкой " + place.home()
+             "Программа Stadex уже работает с папкой " + QDir::cleanPath(place.home())
                  + ". Второй запуск с той же папкой невозможен: работайте в уже открытой программе.");
     QVERIFY(!second.readAllStandardOutput().contains("ready"));
     // The first goes on undisturbed; the second touched nothing.
