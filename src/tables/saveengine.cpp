@@ -67,8 +67,7 @@ QVariantList rowValues(const ReportTable &table, const CellTexts &cells, const Q
         if (cell) {
             checkAgainstMask(*cell, cells.value(cell->name));
             values.append(storedForm(column.kind, cells.value(cell->name)));
-        }
-        else if (column.computed)
+        } else if (column.computed)
             values.append(computed.value(column.name, 0));
         else
             throw Error(QStringLiteral("Столбец %1 таблицы %2 не связан с ячейкой.")

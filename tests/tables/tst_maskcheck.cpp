@@ -13,16 +13,31 @@ Q_DECLARE_METATYPE(stadex::CellEditor)
 Q_DECLARE_METATYPE(stadex::ValueKind)
 
 namespace {
-// The first cell with the given mask of a table without in-table rules
-// (tables 1 and 2 have them), so that only the write can refuse.
-const CellSpec *cellWithMask(const QString &mask, const ReportTable **table)
+// A page of zeros (a line picked where the page has a line list).
+CellTexts zeros(const ReportTable &table)
+{
+    CellTexts cells;
+    for (const CellSpec &each : table.cells)
+        cells.insert(each.name, each.editor == CellEditor::LineList ? QString("Вис Айдиал 933122") : QString("0"));
+    return cells;
+}
+
+// The first cell with the given mask whose text `kept` passes its table's
+// check on a page of zeros and stays as it is, so that only the write can
+// refuse a text put in its place.
+const CellSpec *cellWithMask(const QString &mask, const QString &kept, const ReportTable **table)
 {
     for (const ReportTable &candidate : reportTables())
-        for (const CellSpec &cell : candidate.cells)
-            if (candidate.ordinal > 2 && cell.mask == mask) {
+        for (const CellSpec &cell : candidate.cells) {
+            if (cell.mask != mask)
+                continue;
+            CellTexts cells = zeros(candidate);
+            cells.insert(cell.name, kept);
+            if (checkTable(candidate.ordinal, cells).passed() && cells.value(cell.name) == kept) {
                 *table = &candidate;
                 return &cell;
             }
+        }
     return nullptr;
 }
 } // namespace
@@ -140,15 +155,13 @@ void TestMaskCheck::saveRefusesWhatNoCellGives()
     Workplace place;
     testkey::choose();
     const ReportTable *table = nullptr;
-    const CellSpec *cell = cellWithMask(mask, &table);
+    const CellSpec *cell = cellWithMask(mask, mask.contains(',') ? "3,50" : "12", &table);
     QVERIFY(cell && table);
-    CellTexts cells;
-    for (const CellSpec &each : table->cells)
-        cells.insert(each.name, each.editor == CellEditor::LineList ? QString("Вис Айдиал 933122") : QString("0"));
+    CellTexts cells = zeros(*table);
     cells.insert(cell->name, text);
     try {
         const SaveReport report = saveTable(table->ordinal, cells);
-        QVERIFY2(error.isEmpty(), qPrintable("saved: " + text));
+        QVERIFY2(error.isEmpty(), qPrintable("saved: " + text + " in " + cell->name));
         QVERIFY(report.written);
         QCOMPARE(dataMdl().scalar("select " + cell->column + " from " + table->dataTable).toDouble(),
                  stored.toDouble());
