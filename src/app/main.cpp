@@ -14,7 +14,8 @@ int main(int argc, char *argv[])
     stadex::installGuiServices();
     const QStringList arguments = QApplication::arguments();
 
-    // --demo DIR: start on DIR, seeding it with the demo region on first use.
+    // --demo DIR: start on DIR, seeding it with the demo region on first use
+    // (a folder that is there already is left alone).
     const int demoAt = arguments.indexOf(QStringLiteral("--demo"));
     QStringList homeArguments = arguments;
     if (demoAt >= 0 && demoAt + 1 < arguments.size()) {
@@ -24,6 +25,14 @@ int main(int argc, char *argv[])
     }
     stadex::appState().exeDir =
         stadex::programFolder(homeArguments, QApplication::applicationDirPath());
+
+    // Held until the program ends; a second program on the folder stops here
+    // and leaves the first undisturbed.
+    const stadex::ProgramFolderLock folderLock(stadex::appState().exeDir);
+    if (folderLock.refused()) {
+        stadex::dialogs().information(folderLock.refusal());
+        return 1;
+    }
 
     stadex::TFormMain window;
     window.show();

@@ -384,6 +384,8 @@ void TFormMain::formShow()
             throw;
         }
         showDatabase();
+        for (const QString &notice : std::as_const(report.notices))
+            dialogs().information(notice);
         if (report.firstSettingsNeeded)
             dialogs().information(kFirstSettings);
         m_choose->setEnabled(false);

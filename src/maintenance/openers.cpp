@@ -59,14 +59,17 @@ void sendData(QWidget *, QPlainTextEdit *log)
 void archiveDatabase(QWidget *)
 {
     guarded([] {
-        QString copy;
+        ArchiveResult result;
         try {
-            copy = archiveCopy(workingDatabasePath(), archDir(), clock().now());
+            WaitCursor wait;
+            result = archiveCopy(workingDatabasePath(), archDir(), clock().now());
         } catch (const Error &) {
             dialogs().information(QString::fromUtf8(upkeeptext::archiveFailed));
             return;
         }
-        dialogs().information(upkeeptext::archiveDone(copy));
+        dialogs().information(upkeeptext::archiveDone(result.copy));
+        if (!result.reopenFailure.isEmpty())
+            dialogs().error(result.reopenFailure);
     });
 }
 
@@ -79,9 +82,17 @@ void restoreDatabase(QWidget *)
             return;
         if (!dialogs().confirmYesNo(QStringLiteral("Подтверждение"), upkeeptext::restoreQuestion(file)))
             return;
-        switch (restoreCopy(file, workingDatabasePath())) {
+        RestoreResult result;
+        {
+            WaitCursor wait;
+            result = restoreCopy(file, workingDatabasePath(), archDir(), clock().now());
+        }
+        switch (result.outcome) {
         case RestoreOutcome::Restored:
-            dialogs().information(QString::fromUtf8(upkeeptext::restoreDone));
+            if (result.reopenFailure.isEmpty())
+                dialogs().information(QString::fromUtf8(upkeeptext::restoreDone));
+            else
+                dialogs().error(result.reopenFailure);
             break;
         case RestoreOutcome::NotStadex:
             dialogs().information(upkeeptext::notStadex(file));
@@ -115,7 +126,10 @@ void compactDatabase(QWidget *)
             break;
         case CompactOutcome::Compacted:
             dialogs().message(upkeeptext::movedToArchive(result.archiveName));
-            dialogs().message(upkeeptext::compacted(QFileInfo(database).fileName()));
+            if (result.reopenFailure.isEmpty())
+                dialogs().message(upkeeptext::compacted(QFileInfo(database).fileName()));
+            else
+                dialogs().error(result.reopenFailure);
             break;
         }
     });
