@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
@@ -12,6 +13,9 @@ namespace stadex {
 
 namespace {
 
+// The application gives a clicked edit the focus before the press reaches
+// it; the press that brought the focus selects the whole text instead of
+// placing the caret, as Tab does.
 class SelectOnClick : public QObject {
 public:
     using QObject::QObject;
@@ -19,17 +23,27 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::MouseButtonPress)
-            return false;
         auto *edit = static_cast<QLineEdit *>(watched);
-        if (edit->hasFocus() || !edit->isEnabled())
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            edit->setProperty(kClicked, static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason);
             return false;
-        // The press would put the caret where it landed; the click takes
-        // the focus and selects instead, as Tab does.
-        edit->setFocus(Qt::MouseFocusReason);
-        edit->selectAll();
-        return true;
+        case QEvent::FocusOut:
+            edit->setProperty(kClicked, false);
+            return false;
+        case QEvent::MouseButtonPress:
+            if (!edit->property(kClicked).toBool())
+                return false;
+            edit->setProperty(kClicked, false);
+            edit->selectAll();
+            return true;
+        default:
+            return false;
+        }
     }
+
+private:
+    static constexpr const char *kClicked = "stadexFocusByClick";
 };
 
 } // namespace
