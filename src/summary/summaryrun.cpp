@@ -197,7 +197,8 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
     bool failed = false;
     for (const SummaryTableDef &table : summaryTables()) {
         try {
-            const int count = SummaryEngine(table, choice, workbook->sheet(table.sheet)).run();
+            SummarySheet &sheet = workbook->sheet(table.sheet);
+            const int count = table.run ? table.run(table, choice, sheet) : SummaryEngine(table, choice, sheet).run();
             workbook->save();
             log += SummaryEngine::logLines(table, count);
             written += count;
