@@ -12,6 +12,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stadex"));
     stadex::installGuiServices();
+    // Without Qt's Russian texts the standard buttons stay in English; the
+    // program works all the same.
+    stadex::installQtTranslations();
     const QStringList arguments = QApplication::arguments();
 
     // --demo DIR: start on DIR, seeding it with the demo region on first use

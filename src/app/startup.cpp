@@ -126,6 +126,39 @@ void writeIniPath(const QString &exeDir, const QString &databasePath)
                     .arg(QDir::toNativeSeparators(ini.fileName()), ini.errorString()));
 }
 
+QString databaseOfIniLine(const QString &exeDir, const QString &line)
+{
+    const QString path = line.trimmed();
+    if (path.isEmpty())
+        return QString();
+    return QDir::isAbsolutePath(path) ? path : QDir::cleanPath(QDir(exeDir).absoluteFilePath(path));
+}
+
+QString iniLineOfDatabase(const QString &exeDir, const QString &databasePath)
+{
+    const QString path = QDir::cleanPath(QDir(exeDir).absoluteFilePath(databasePath.trimmed()));
+    const QString relative = QDir(exeDir).relativeFilePath(path);
+    if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative) || relative == QStringLiteral(".."))
+        return path;
+    return relative;
+}
+
+QString readIniDatabase(const QString &exeDir)
+{
+    const QString line = readIniPath(exeDir).trimmed();
+    const QString database = databaseOfIniLine(exeDir, line);
+    if (QDir::isAbsolutePath(line)) {
+        const QString relative = iniLineOfDatabase(exeDir, database);
+        if (!QDir::isAbsolutePath(relative)) {
+            // A folder that cannot be written keeps its line; it still opens.
+            try {
+                writeIniPath(exeDir, relative);
+            } catch (const Error &) {
+            }
+        }
+    }
+    return database;
+}
 
 StartupReport startWorkstation(const QString &exeDir)
 {
@@ -133,8 +166,8 @@ StartupReport startWorkstation(const QString &exeDir)
     state.exeDir = exeDir;
 
     if (!QFileInfo::exists(exeDir + QStringLiteral("stadex.ini")))
-        writeIniPath(exeDir, exeDir + QStringLiteral("stadex.db"));
-    state.dbPathFromIni = readIniPath(exeDir);
+        writeIniPath(exeDir, QStringLiteral("stadex.db"));
+    state.dbPathFromIni = readIniDatabase(exeDir);
 
     state.inDir = exeDir + QStringLiteral("in");
     state.outDir = exeDir + QStringLiteral("out");

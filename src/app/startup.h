@@ -51,5 +51,18 @@ QString readIniPath(const QString &exeDir);
 // Rewrites stadex.ini with the one line given.
 void writeIniPath(const QString &exeDir, const QString &databasePath);
 
+// stadex.ini names a database inside the program folder relative to it, so a
+// copied or moved folder opens its own database; one elsewhere by its
+// absolute path.
+// The database a line of stadex.ini names: a relative line is read against
+// the program folder, an absolute one stands as it is; an empty line names
+// none.
+QString databaseOfIniLine(const QString &exeDir, const QString &line);
+// The line stadex.ini holds for the database.
+QString iniLineOfDatabase(const QString &exeDir, const QString &databasePath);
+// The working database stadex.ini names. An absolute line naming a file
+// inside the program folder is rewritten as a relative one on the way.
+QString readIniDatabase(const QString &exeDir);
+
 
 } // namespace stadex

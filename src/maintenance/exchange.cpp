@@ -274,6 +274,11 @@ QString refusalOf()
 }
 } // namespace
 
+bool awaitingFirstBooks()
+{
+    return !readSettings() && dataMdl().scalar(QStringLiteral("select count(*) from spobl")).toInt() == 0;
+}
+
 std::optional<Settings> readSettings()
 {
     QSqlQuery query = dataMdl().run(QStringLiteral("select cobl, god from k1obl"));
@@ -384,7 +389,8 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
 void receiveFiles(const QString &exeDir, const LogSink &log)
 {
     const std::optional<Settings> settings = readSettings();
-    if (!settings)
+    const bool firstBooks = !settings && awaitingFirstBooks();
+    if (!settings && !firstBooks)
         throw Error(QString::fromUtf8(kFirstSettingsNotice));
 
     const QString inDir = exeDir + QStringLiteral("in");
@@ -413,7 +419,11 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
                         lines.append(QStringLiteral("Таблицы %1 нет в файле, справочник не изменен.").arg(book));
                         continue;
                     }
-                    const int count = ReceiveTable(book, settings->region);
+                    if (!settings && (book == QStringLiteral("kodra") || book == QStringLiteral("kodxoz"))) {
+                        lines.append(QStringLiteral("Таблица %1 будет принята после настройки.").arg(book));
+                        continue;
+                    }
+                    const int count = ReceiveTable(book, settings ? settings->region : 0);
                     if (count > 0)
                         lines.append(QStringLiteral("В таблицу %1 добавлено/изменено %2 записей.")
                                          .arg(book).arg(count));
@@ -433,6 +443,9 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
         }
     }
     log(QStringLiteral("Прием закончен! Не забудьте сжать базу!"));
+    if (firstBooks)
+        log(QString::fromUtf8(kFirstSettingsNotice)
+            + QStringLiteral(" Затем примите файл еще раз: районы и хозяйства принимаются для региона настройки."));
 }
 
 } // namespace stadex

@@ -30,13 +30,14 @@ QPlainTextEdit *mainMemo(QWidget *parent)
 QString archDir() { return appState().exeDir + QStringLiteral("arch"); }
 } // namespace
 
-// Sending and receiving need the settings row; the log starts afresh.
+// Sending and receiving need the settings row (but for the first receive of
+// a new installation); the log starts afresh.
 template <typename Job>
-void exchange(QPlainTextEdit *log, Job job)
+void exchange(QPlainTextEdit *log, bool firstBooksAllowed, Job job)
 {
-    guarded([log, &job] {
+    guarded([log, firstBooksAllowed, &job] {
         WaitCursor wait;
-        if (!readSettings()) {
+        if (!readSettings() && !(firstBooksAllowed && awaitingFirstBooks())) {
             dialogs().information(QString::fromUtf8(kFirstSettingsNotice));
             return;
         }
@@ -48,12 +49,12 @@ void exchange(QPlainTextEdit *log, Job job)
 
 void receiveData(QWidget *, QPlainTextEdit *log)
 {
-    exchange(log, [](const auto &sink) { receiveFiles(appState().exeDir, sink); });
+    exchange(log, true, [](const auto &sink) { receiveFiles(appState().exeDir, sink); });
 }
 
 void sendData(QWidget *, QPlainTextEdit *log)
 {
-    exchange(log, [](const auto &sink) { sendRegion(appState().exeDir, clock().now(), sink); });
+    exchange(log, false, [](const auto &sink) { sendRegion(appState().exeDir, clock().now(), sink); });
 }
 
 void archiveDatabase(QWidget *)

@@ -86,7 +86,8 @@ void StartupTest::firstStartPreparesTheFolder()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const QString db = place.path("stadex.db");
-    QCOMPARE(readIniPath(place.home()), db);
+    // The database inside the folder is named relative to it.
+    QCOMPARE(readIniPath(place.home()), QString("stadex.db"));
     for (const char *folder : {"in", "out", "arch", "doc"})
         QVERIFY2(QFileInfo(place.path(folder)).isDir(), folder);
     QVERIFY(QFileInfo(db).isFile());
