@@ -1,10 +1,16 @@
 // Table 14: the line structure list, many rows per key.
 #include "datarows.h"
 #include "entry/formtable.h"
+#include "export/export.h"
+#include "export/exportmaps.h"
+#include "workbook/templatefile.h"
 #include "keyfixture.h"
 #include "workplace.h"
 
 #include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -65,6 +71,7 @@ private slots:
     void missingTablesCountAsZero();
     void saveInsertsRowsOfOneKey();
     void pageAddsRowsAndDeletes();
+    void exportWritesEveryRow();
 };
 
 void Table14Test::rowChecks_data()
@@ -239,6 +246,60 @@ void Table14Test::pageAddsRowsAndDeletes()
     QCOMPARE(testkey::rowCount("tabl14"), 0);
     QCOMPARE(memo->toPlainText(), kPassed);
     delete form;
+}
+
+void Table14Test::exportWritesEveryRow()
+{
+    Workplace place;
+    testkey::choose();
+    for (int i = 1; i <= 12; ++i)
+        storeLineRow(QStringLiteral("Линия %1").arg(i % 3), QStringLiteral("00%1").arg(i), 10 * i, 6 * i, i, 4 * i);
+    RecordKey other = testkey::demoKey();
+    other.kh = "2";
+    storeLineRow("Чужая", "1", 1, 1, 1, 0, other);
+    exportTable(kTable14);
+    QVERIFY2(place.dialogs.texts().isEmpty(), qPrintable(place.dialogs.texts().join('|')));
+    const QString written = place.path(QStringLiteral("doc/outstadex.xlsx"));
+
+    const char *script = R"(
+import json, sys, openpyxl
+out = openpyxl.load_workbook(sys.argv[1])
+tpl = openpyxl.load_workbook(sys.argv[2])
+name = sys.argv[3]
+ws, ts = out[name], tpl[name]
+changed = {}
+for row in range(1, max(ws.max_row, ts.max_row) + 1):
+    for col in range(1, max(ws.max_column, ts.max_column) + 1):
+        a, b = ws.cell(row, col), ts.cell(row, col)
+        if a.value != b.value:
+            changed[a.coordinate] = a.value
+others = [s for s in tpl.sheetnames if s != name and
+          [[c.value for c in r] for r in out[s].iter_rows()] != [[c.value for c in r] for r in tpl[s].iter_rows()]]
+print(json.dumps({"active": out.active.title, "changed": changed, "others": others}, ensure_ascii=False))
+)";
+    QProcess process;
+    process.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), written, templatePath(kExportWorkbook), "Табл14"});
+    QVERIFY(process.waitForFinished(60000));
+    const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    QCOMPARE(result["active"].toString(), QStringLiteral("Табл14"));
+    QCOMPARE(result["others"].toVariant().toList().size(), 0);
+    const QJsonObject changed = result["changed"].toObject();
+    QCOMPARE(changed.size(), 2 + 12 * 6); // B1, D3 and the rows
+    QCOMPARE(changed["B1"].toString(),
+             QStringLiteral("Область 36  Район 1  Хозяйство 1  Кат.хозяйства 1  Порода 1  Тип породы 11"));
+    QCOMPARE(changed["D3"].toDouble(), 2025.0);
+    for (int i = 1; i <= 12; ++i) {
+        const QString row = QString::number(9 + i);
+        QCOMPARE(changed["B" + row].toString(), QStringLiteral("Линия %1").arg(i % 3));
+        // The sire number stays text with its leading zeros.
+        QCOMPARE(changed["C" + row].toString(), QStringLiteral("00%1").arg(i));
+        const int counts[4] = {10 * i, 6 * i, i, 4 * i};
+        for (int c = 0; c < 4; ++c) {
+            const QString cell = QString(QChar(u'D' + c)) + row;
+            QVERIFY2(changed[cell].isDouble(), qPrintable(cell));
+            QCOMPARE(changed[cell].toDouble(), double(counts[c]));
+        }
+    }
 }
 
 QTEST_MAIN(Table14Test)

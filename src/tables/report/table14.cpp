@@ -168,6 +168,8 @@ ExportSheet exportSheet()
     ExportSheet s = exportSheetOf(QStringLiteral("14"), QStringLiteral("sbExcel14"), {3, 4},
                                   QStringLiteral("ГЕНЕАЛОГИЧЕСКАЯ СТРУКТУРА МАТОЧНОГО СТАДА ПО ПРИНАДЛЕЖНОСТИ К ЛИНИЯМ"));
     s.listRows = true;
+    // The first stored row in row 10, columns B to G; each further row below.
+    s.cells = exportGrid(6, {10}, 2);
     return s;
 }
 
