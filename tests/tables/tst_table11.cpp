@@ -67,6 +67,22 @@ Cells with(Cells cells, const Cells &changes)
     return cells;
 }
 
+// Row r holds 1 head with 2 of elite-record; its total row (1 or 2) adds
+// them up, and with `sumsHold` another row of the same kind adds 5 head of
+// no class, so that only row r's own rule fails.
+Cells overHead(int r, bool sumsHold)
+{
+    Cells c;
+    const int total = r % 2 == 1 ? 1 : 2;
+    c.insert(at(r, 1), "1");
+    c.insert(at(r, 2), "2");
+    c.insert(at(total, 1), sumsHold ? "6" : "1");
+    c.insert(at(total, 2), "2");
+    if (sumsHold)
+        c.insert(at(r == 7 || r == 8 ? r - 2 : r + 2, 1), "5");
+    return c;
+}
+
 CellTexts page(const Cells &cells) { return testkey::page("11", 32, cells); }
 
 QJsonObject readSheet(const QString &path, const QString &sheet)
@@ -104,39 +120,28 @@ void Table11Test::rulesInOrder_data()
     QTest::newRow("all zeros") << Cells{} << QString() << QString();
     QTest::newRow("1: total one above") << with(soundTable(), {{1, "11"}}) << column("первой", false) << "meTM1101";
     QTest::newRow("1 before 2") << with(soundTable(), {{1, "6"}}) << column("первой", false) << "meTM1101";
-    QTest::newRow("2: classes above the total")
-        << with(soundTable(), {{1, "10"}, {3, "4"}, {4, "6"}, {28, "4"}, {25, "8"}}) << row("первой") << "meTM1101";
+    QTest::newRow("2: total row's classes above its head") << overHead(3, false) << row("первой") << "meTM1101";
     QTest::newRow("3: second column") << with(soundTable(), {{2, "0"}}) << column("второй", false) << "meTM1102";
     QTest::newRow("4: third column") << with(soundTable(), {{3, "3"}}) << column("третьей", false) << "meTM1103";
     QTest::newRow("5: fourth column") << with(soundTable(), {{4, "1"}}) << column("четвертой", false) << "meTM1104";
     QTest::newRow("6: improvers' first column") << with(withImprovers(), {{5, "4"}})
                                                 << column("первой", true) << "meTM1105";
-    QTest::newRow("7: improvers' classes above")
-        << with(withImprovers(), {{5, "2"}, {29, "1"}, {30, "0"}, {31, "0"}, {8, "0"}, {16, "0"}, {13, "1"}})
-        << row("второй") << "meTM1105";
+    QTest::newRow("7: improvers' row classes above its head") << overHead(4, false) << row("второй") << "meTM1105";
     QTest::newRow("8: improvers' second column") << with(withImprovers(), {{6, "0"}})
                                                  << column("второй", true) << "meTM1106";
-    QTest::newRow("9: improvers' third column") << with(withImprovers(), {{7, "2"}})
+    QTest::newRow("9: improvers' third column") << with(withImprovers(), {{7, "0"}})
                                                 << column("третьей", true) << "meTM1107";
     // Rule 10's text lacks "сумме".
     QTest::newRow("10: improvers' fourth column")
         << with(withImprovers(), {{8, "0"}})
         << QString("Общее количество должно быть равно по четвертой колонке(от быков-улучшателей).") << "meTM1108";
-    QTest::newRow("11: heifers' classes above")
-        << with(soundTable(), {{9, "3"}, {17, "3"}}) << row("третьей") << "meTM1109";
+    const char *const words[] = {"третьей", "четвертой", "пятой", "шестой", "седьмой", "восьмой"};
+    for (int r = 3; r <= 8; ++r) {
+        const QByteArray name = QByteArray::number(8 + r) + ": row " + QByteArray::number(r) + " classes above its head";
+        QTest::newRow(name.constData()) << overHead(r, true) << row(words[r - 3]) << cellName("11", at(r, 1));
+    }
     QTest::newRow("11: heifers' classes equal to the head")
-        << with(soundTable(), {{9, "3"}, {17, "3"}, {10, "0"}, {11, "1"}, {12, "2"}, {25, "4"}})
-        << row("третьей") << "meTM1109";
-    QTest::newRow("12: heifers from improvers") << with(withImprovers(), {{13, "0"}, {5, "2"}, {29, "2"}, {21, "0"}})
-                                                << row("четвертой") << "meTM1113";
-    QTest::newRow("13: bull calves") << with(soundTable(), {{17, "0"}, {25, "6"}, {27, "3"}, {28, "0"}})
-                                     << row("пятой") << "meTM1117";
-    QTest::newRow("14: bull calves from improvers")
-        << with(soundTable(), {{5, "0"}, {22, "1"}, {6, "1"}, {2, "1"}, {18, "0"}, {26, "0"}})
-        << row("шестой") << "meTM1121";
-    QTest::newRow("15: cows") << with(soundTable(), {{25, "2"}, {17, "4"}}) << row("седьмой") << "meTM1125";
-    QTest::newRow("16: cows from improvers") << with(withImprovers(), {{29, "1"}, {21, "1"}})
-                                             << row("восьмой") << "meTM1129";
+        << with(overHead(3, true), {{at(3, 2), "1"}, {at(1, 2), "1"}}) << QString() << QString();
     // Improvers' rows above the rows they belong to pass while the sums hold.
     QTest::newRow("improvers above their row")
         << with(soundTable(), {{5, "20"}, {13, "20"}}) << QString() << QString();
