@@ -238,6 +238,9 @@ void Table9Test::pageMovesOnAndStaysWhenTheWriteFails()
     form->save(kOrdinal);
     QCOMPARE(place.dialogs.lastText(), QString("Добавлена новая запись."));
     QCOMPARE(form->pageControl()->currentIndex(), kOrdinal);
+    form->grab().save(QDir::tempPath() + "/stadex-table10-page.png");
+    form->pageControl()->setCurrentIndex(kOrdinal + 1);
+    form->grab().save(QDir::tempPath() + "/stadex-table11-page.png");
 
     form->pageControl()->setCurrentIndex(kOrdinal - 1);
     QCOMPARE(cell(12)->displayText(), QString("4,5"));
