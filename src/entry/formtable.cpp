@@ -9,6 +9,7 @@
 #include "tables/saveengine.h"
 #include "export/export.h"
 #include "platform/guard.h"
+#include "platform/widgets.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -45,6 +46,14 @@ bool isTable14(const ReportTable &table) { return table.rowList; }
 
 // Buttons of the table-14 navigator: 0 first, 1 prior, 2 next, 3 last.
 constexpr int kNavigatorDelete = 4;
+
+// The findings of a check are read from the first: the memo shows its
+// first line, not the last one written.
+void showFromFirstLine(QPlainTextEdit *memo)
+{
+    memo->moveCursor(QTextCursor::Start);
+    memo->ensureCursorVisible();
+}
 
 bool missingCode(const QString &name)
 {
@@ -221,7 +230,7 @@ void TFormTable::showBreedPick(const ReportTable &table, EntryPage &page, const 
             codeColumns << column.name;
     if (!row.found) {
         if (table.breedPick.clearImprovingWithoutRow)
-            page.improvingCode->clear();
+            page.improvingCode->setText(table.breedPick.improvingStart);
         return;
     }
     const QVariant improved = row.values.value(codeColumns.value(0));
@@ -308,6 +317,7 @@ void TFormTable::showTable14List()
         model->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(titles.at(column).first));
         page->rowList->setColumnWidth(column, titles.at(column).second * characterWidth + 8);
     }
+    fitColumnsToContents(page->rowList);
 }
 
 void TFormTable::DBNavigatorTbl14Click(int button)
@@ -344,6 +354,7 @@ void TFormTable::DBNavigatorTbl14Click(int button)
         page->memo->clear();
         for (const QString &line : lines)
             page->memo->appendPlainText(line);
+        showFromFirstLine(page->memo);
     }
 }
 
@@ -454,10 +465,7 @@ void TFormTable::save(int ordinal)
             page.memo->clear();
         for (const QString &line : report.linkLines)
             page.memo->appendPlainText(line);
-        if (QStringList{"4", "4a", "5", "5a"}.contains(table.label)) {
-            page.memo->moveCursor(QTextCursor::Start);
-            page.memo->ensureCursorVisible();
-        }
+        showFromFirstLine(page.memo);
     }
     afterSave(ordinal, report.written);
 }

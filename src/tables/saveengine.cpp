@@ -3,6 +3,7 @@
 #include "platform/datamodule.h"
 #include "platform/state.h"
 #include "platform/errors.h"
+#include "tables/maskcheck.h"
 #include "tables/registry.h"
 #include "tables/rules.h"
 #include "tables/storedrow.h"
@@ -63,9 +64,10 @@ QVariantList rowValues(const ReportTable &table, const CellTexts &cells, const Q
     QVariantList values;
     for (const ColumnSpec &column : table.columns) {
         const CellSpec *cell = byColumn.value(column.name.toLower());
-        if (cell)
+        if (cell) {
+            checkAgainstMask(*cell, cells.value(cell->name));
             values.append(storedForm(column.kind, cells.value(cell->name)));
-        else if (column.computed)
+        } else if (column.computed)
             values.append(computed.value(column.name, 0));
         else
             throw Error(QStringLiteral("Столбец %1 таблицы %2 не связан с ячейкой.")
