@@ -69,7 +69,9 @@ PageHead head()
         {{414, 40}, QStringLiteral("  травмы,")},
         {{414, 55}, QStringLiteral("несчастные")},
         {{414, 70}, QStringLiteral("  случаи")},
-        {{540, 40}, QStringLiteral("инфекционные")},
+        // One pixel higher than drawn on paper, so that the caption ends
+        // above the lines of tuberculosis and brucellosis in this letter.
+        {{540, 39}, QStringLiteral("инфекционные")},
         {{479, 55}, QStringLiteral("  всего")},
         {{537, 55}, QStringLiteral("туберкулез")},
         {{600, 55}, QStringLiteral("бруцеллез")},
