@@ -36,9 +36,6 @@ struct SummaryTableDef {
     int labelCol = 0;
     int firstValueCol = 0;
     int pageLength = 66;
-    // A block breaks the page when its rows with data + breakMargin reach
-    // the rows left on the page.
-    int breakMargin = 3;
     int headerRows = 0;
     int headerCols = 0;
     int breakAdvance = 0;
