@@ -456,6 +456,8 @@ void SaveEngineTest::table14RowsAreOnlyInserted()
             cells.insert(cell.name, "0");
         cells[t14.cells[0].name] = line;
         cells[t14.cells[1].name] = " 123456789012 ";
+        // The total (cell 3) is the cows and heifers (cells 4 and 6).
+        cells[t14.cells[2].name] = cows;
         cells[t14.cells[3].name] = cows;
         return cells;
     };
