@@ -333,7 +333,7 @@ SummaryTableDef summary()
     s.labelCol = 2;
     s.firstValueCol = 3;
     s.pageLength = 68;
-    s.breakAtRowsLeft = 5;
+    s.breakRowsLeft = 5;
     s.headerRows = 13;
     s.headerCols = 16;
     s.breakAdvance = 11;
