@@ -39,6 +39,9 @@ struct SummaryTableDef {
     int headerRows = 0;
     int headerCols = 0;
     int breakAdvance = 0;
+    // A page breaks before a block when its rows with data + breakMargin
+    // reach the rows left on the page.
+    int breakMargin = 3;
     // The heading of a breed or type stands in the block's value row, and
     // the two heading lines of the pedigree farms and of a category end on
     // it (a one-row table whose headings are its labels).
