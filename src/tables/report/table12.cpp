@@ -3,6 +3,7 @@
 // flag and five head counts; then the codes of the improved and the
 // improving breed. Cells carry their column numbers (cell 10 is meTM1210,
 // T1210); the messages count only the typed cells, row by row (cell 8).
+#include "summary/aggregates.h"
 #include "tables/report/crossgrid.h"
 #include "tables/report/reportkit.h"
 

@@ -4,6 +4,7 @@
 // live mass); then the codes of the improved and the improving breed. Cells
 // carry their column numbers (cell 18 is meTM1318, T1318); the messages
 // count only the typed cells, group by group (cell 16).
+#include "summary/aggregates.h"
 #include "tables/report/crossgrid.h"
 #include "tables/report/reportkit.h"
 
