@@ -529,9 +529,11 @@ void TFormTable::allLinksCheck(int ordinal)
         onPage = readInt32(cell ? cellText(*total, cell) : QString());
     }
     const AllLinksResult result = LinkCheckAllTables(appState().key, true, onPage);
-    if (page.memo)
+    if (page.memo) {
         for (const QString &line : result.lines)
             page.memo->appendPlainText(line);
+        showFromFirstLine(page.memo);
+    }
 }
 
 void TFormTable::closeSoon() { QTimer::singleShot(0, this, &QWidget::close); }

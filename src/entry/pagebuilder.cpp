@@ -67,6 +67,8 @@ private:
             right = qMin(right, line.x1());
         }
         const int room = right - text.at.x() - 1;
+        if (room <= 0)
+            return; // beyond the drawing surface: the bitmap cuts it off
         QFont letter = font();
         while (letter.pixelSize() > 7 && QFontMetrics(letter).horizontalAdvance(text.text) > room)
             letter.setPixelSize(letter.pixelSize() - 1);

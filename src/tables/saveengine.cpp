@@ -149,6 +149,13 @@ SaveReport saveTable(const RecordKey &key, int ordinal, const CellTexts &cells, 
         report.refusal.message = kAllZero;
         return report;
     }
+    // A text the page's cell could never hold is refused before the rules
+    // read it, whoever calls.
+    for (const CellSpec &cell : table.cells) {
+        const QString text = report.cells.value(cell.name);
+        if (!text.isEmpty())
+            checkAgainstMask(cell, text);
+    }
     report.refusal = checkTable(ordinal, report.cells);
     if (!report.refusal.passed())
         return report;

@@ -134,7 +134,12 @@ void EntryOperatorTest::memoShowsItsFirstLineAfterACheck()
     press(form, QStringLiteral("sbSave") + table.label);
     auto *memo = form->findChild<QPlainTextEdit *>(table.memoName);
     QVERIFY(memo);
-    QCOMPARE(memo->toPlainText().split(u'\n'), lines);
+    // Table 15a's save adds the lines of the all-links check after its own.
+    const QStringList shown = memo->toPlainText().split(u'\n');
+    if (table.afterSave == AfterSave::AllLinks)
+        QCOMPARE(shown.mid(0, lines.size()), lines);
+    else
+        QCOMPARE(shown, lines);
     QVERIFY(memo->verticalScrollBar()->maximum() > 0);
     QCOMPARE(memo->verticalScrollBar()->value(), 0);
     QCOMPARE(memo->cursorForPosition(QPoint(4, 4)).block().text(), lines.first());

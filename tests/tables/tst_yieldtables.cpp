@@ -296,10 +296,11 @@ void YieldTablesTest::saveInsertsThenUpdatesOneRow()
     Workplace place;
     const RecordKey key = testkey::demoKey();
     Cells cells = soundGrid();
-    cells[2] = "999999";
-    cells[1] = QString::number(cells[1].toInt() + 999999 - 3);
-    cells[230] = QString::number(cells[230].toInt() + 999999 - 3);
-    cells[229] = QString::number(cells[229].toInt() + 999999 - 3);
+    // A large count; the totals above it stay within the cells' six digits.
+    cells[2] = "99999";
+    cells[1] = QString::number(cells[1].toInt() + 99999 - 3);
+    cells[230] = QString::number(cells[230].toInt() + 99999 - 3);
+    cells[229] = QString::number(cells[229].toInt() + 99999 - 3);
     CellTexts texts = testkey::page("5a", 240, cells);
     texts["meTM5a117"] = ""; // an empty cell is stored as 0
     texts["meTM5a30"] = "";
@@ -323,7 +324,7 @@ void YieldTablesTest::saveInsertsThenUpdatesOneRow()
         QCOMPARE(row.value(n - 1).typeId(), QMetaType::LongLong);
         QCOMPARE(row.value(n - 1).toInt(), cells.value(n, "0").toInt());
     }
-    QCOMPARE(row.value("T5a02").toInt(), 999999);
+    QCOMPARE(row.value("T5a02").toInt(), 99999);
     QCOMPARE(row.value("T5a118").toInt(), cells[118].toInt());
 
     // A broken rule writes nothing.
