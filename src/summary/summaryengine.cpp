@@ -134,7 +134,9 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
 
     int blockStart = m_curRow;
     const int rowsLeft = m_table.pageLength - (m_curRow % m_table.pageLength);
-    if (rowsWithData + m_table.breakMargin >= rowsLeft) {
+    const bool breaks = m_table.breakRowsLeft > 0 ? rowsLeft <= m_table.breakRowsLeft
+                                                  : rowsWithData + m_table.breakMargin >= rowsLeft;
+    if (breaks) {
         m_curRow += rowsLeft + 1;
         m_sheet.copyHeader(m_table.headerRows, m_table.headerCols, m_curRow);
         ++m_pageNo;

@@ -42,6 +42,9 @@ struct SummaryTableDef {
     // A page breaks before a block when its rows with data + breakMargin
     // reach the rows left on the page.
     int breakMargin = 3;
+    // Above 0: a page breaks before a block when this many rows or fewer are
+    // left on it, whatever the block's size (breakMargin is then not used).
+    int breakRowsLeft = 0;
     // The heading of a breed or type stands in the block's value row, and
     // the two heading lines of the pedigree farms and of a category end on
     // it (a one-row table whose headings are its labels).
