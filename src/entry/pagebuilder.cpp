@@ -270,7 +270,7 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
     }
     // Each grid column as wide as its widest cell.
     auto widthOf = [](const CellSpec &cell) {
-        return cell.editor == CellEditor::LineList ? 220 : maskWidth(cell);
+        return cell.editor == CellEditor::LineList ? 185 : maskWidth(cell);
     };
     QList<int> columnLefts;
     for (const CellSpec &cell : table.cells) {

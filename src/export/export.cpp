@@ -113,9 +113,17 @@ QString exportToSheet(int ordinal, const QString &sheetName)
     if (!table.listRows || !rows.isEmpty())
         writeKeyHeader(sheet, table);
     writeYear(sheet, table, rows);
-    const QSqlRecord row = rows.isEmpty() ? QSqlRecord() : rows.first();
-    for (const ExportCell &cell : table.cells)
-        writeValue(sheet, cell.row, cell.col, rows.isEmpty() ? QVariant() : row.value(cell.column));
+    if (table.listRows) {
+        // The map places the first stored row; each further row goes one
+        // sheet row lower, as many as the key has.
+        for (int i = 0; i < rows.size(); ++i)
+            for (const ExportCell &cell : table.cells)
+                writeValue(sheet, cell.row + i, cell.col, rows.at(i).value(cell.column));
+    } else {
+        const QSqlRecord row = rows.isEmpty() ? QSqlRecord() : rows.first();
+        for (const ExportCell &cell : table.cells)
+            writeValue(sheet, cell.row, cell.col, rows.isEmpty() ? QVariant() : row.value(cell.column));
+    }
     book.save();
 
     openWrittenWorkbook(copy);

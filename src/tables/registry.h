@@ -113,6 +113,9 @@ struct ReportTable {
     bool refuseAllZero = false;   // a page of zeros is not saved
     bool insertOnly = false;      // rows are only ever inserted, never updated
     RuleSet rules;                // the in-table rules
+    // A check before the empty cells become "0"; when it fails, nothing else
+    // runs and the cells stay as typed.
+    Finding (*precheck)(const ReportTable &table, const CellTexts &cells) = nullptr;
     // An in-table check that the rules cannot say; runs after them when they pass.
     Finding (*check)(const ReportTable &table, CellTexts &cells) = nullptr;
     QList<Link> links;            // the cross-table rules of the table's own check

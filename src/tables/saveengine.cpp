@@ -110,6 +110,11 @@ int writeRow(const ReportTable &table, const RecordKey &key, const QVariantList 
 Finding checkTable(int ordinal, CellTexts &cells)
 {
     const ReportTable &table = tableOf(ordinal);
+    if (table.precheck) {
+        const Finding first = table.precheck(table, cells);
+        if (!first.passed())
+            return first;
+    }
     Finding finding = runRules(table.rules, table, cells);
     if (finding.passed() && table.check)
         finding = table.check(table, cells);
@@ -122,8 +127,12 @@ QStringList linkCheckTable(const RecordKey &key, int ordinal, const CellTexts &c
     if (table.links.isEmpty() || !table.checksLinksAfterSave)
         return {};
     const QHash<QString, QList<int>> needed = figuresNeeded(table.links);
-    Figures figures = readFigures(needed, key, {table.label});
-    addPageFigures(figures, table, needed.value(table.label), cells);
+    // A table that lists many rows per key has only its entry row on the
+    // page: its figures are the sums over its stored rows.
+    const bool fromPage = !table.rowList;
+    Figures figures = readFigures(needed, key, fromPage ? QStringList{table.label} : QStringList());
+    if (fromPage)
+        addPageFigures(figures, table, needed.value(table.label), cells);
     QStringList lines = brokenLinkLines(table.links, figures);
     lines.append(lines.isEmpty() ? kLinksPassed : kLinksFailed);
     return lines;

@@ -1,15 +1,175 @@
 // Report table 14: the line structure list, several rows per key.
 #include "tables/report/reportkit.h"
 
+#include "platform/datamodule.h"
+#include "platform/state.h"
+#include "tables/storedrow.h"
+
+#include <QSqlQuery>
+
 namespace stadex::tabledefs {
 
 namespace {
+
+// ---- Page head --------------------------------------------------------------
+
+// Left edges of the entry row's six cells; they stand under the head's
+// columns "A", "Б", 1 … 4.
+const int kCellLefts[6] = {0, 192, 352, 472, 592, 712};
+
+PageHead head()
+{
+    HeadImage top{QStringLiteral("imgTopTbl14"), QRect(0, 64, 766, 106), {}, {}};
+    top.texts = {
+        {{70, 5}, QStringLiteral("    Код")},
+        {{70, 25}, QStringLiteral("  линии")},
+        {{90, 90}, QStringLiteral("A")},
+        {{250, 90}, QStringLiteral("Б")},
+        {{400, 90}, QStringLiteral("1")},
+        {{478, 90}, QStringLiteral("2")},
+        {{585, 90}, QStringLiteral("3")},
+        {{700, 90}, QStringLiteral("4")},
+        {{220, 5}, QStringLiteral("  Инвентарный")},
+        {{235, 25}, QStringLiteral("    номер")},
+        {{230, 45}, QStringLiteral("  быка-отца")},
+        {{360, 5}, QStringLiteral("    Всего")},
+        {{355, 25}, QStringLiteral("  маточного")},
+        {{352, 45}, QStringLiteral("поголовья, гол.")},
+        {{530, 5}, QStringLiteral("В том числе, гол.")},
+        {{450, 45}, QStringLiteral("всех возрастов")},
+        {{570, 45}, QStringLiteral("из них первого")},
+        {{570, 65}, QStringLiteral("  отела")},
+        {{680, 45}, QStringLiteral("  всех")},
+        {{680, 65}, QStringLiteral("возрастов")},
+        {{540, 25}, QStringLiteral("коровы")},
+        {{688, 25}, QStringLiteral("телки")},
+    };
+    // The frame and the rule above the column letters.
+    top.lines << hLine(2, 2, 764) << vLine(2, 2, 104) << vLine(764, 2, 104) << hLine(104, 2, 764)
+              << hLine(88, 2, 764);
+    top.lines << vLine(180, 2, 104) << vLine(350, 2, 104) << vLine(433, 2, 104);
+    // Under "В том числе": the cows' and the heifers' columns.
+    top.lines << hLine(20, 433, 764) << hLine(40, 433, 764) << vLine(546, 40, 104) << vLine(659, 20, 104);
+
+    PageHead h;
+    h.images = {top};
+    for (int left : kCellLefts)
+        h.cellLefts << left;
+    h.cellTops << 186;
+    return h;
+}
+
+// ---- Checks of a new row ----------------------------------------------------
+
+const QString kNoLine = QStringLiteral("Не выбрана ЛИНИЯ.");
+const QString kDuplicate = QStringLiteral("Такая запись уже есть.Добавление дубликата недопустимо!");
+
+// Step 1: with no line, nothing else runs and the cells stay as typed.
+Finding lineGiven(const ReportTable &table, const CellTexts &cells)
+{
+    Finding finding;
+    if (cells.value(table.cellNumber(1)->name).isEmpty())
+        finding.message = kNoLine;
+    return finding;
+}
+
+// Rule 4: cell 3 is the sum of cells 4 and 6.
+Rule sumRule()
+{
+    return {4, {3}, Compare::Equal, {4, 6},
+            QStringLiteral("Общее количество должно быть равно сумме 4-ой и 6-ой ячеек."), 3};
+}
+
+// Rule 6: the cows of first calving are some of all cows.
+Rule firstCalvingRule()
+{
+    return {6, {4}, Compare::NotLess, {5}, QStringLiteral("Не может быть меньше значения 5-ой ячейки."), 4};
+}
+
+// True when the key already stores a row equal to the entry row in all six
+// values.
+bool storedAlready(const ReportTable &table, const CellTexts &cells)
+{
+    const CellValues values(table, cells);
+    QVariantList bound = keyValues(appState().key);
+    bound << cells.value(values.name(1)).trimmed() << cells.value(values.name(2)).trimmed();
+    QStringList conditions;
+    for (int n = 1; n <= 6; ++n) {
+        conditions.append(table.column(n) + QStringLiteral("=?"));
+        if (n >= 3)
+            bound.append(values.integer(n));
+    }
+    // Column names come from the catalog only; every value is bound.
+    QSqlQuery query = dataMdl().run(QStringLiteral("SELECT 1 FROM ") + table.dataTable + keyCondition()
+                                        + QStringLiteral(" AND ") + conditions.join(QStringLiteral(" AND ")),
+                                    bound);
+    return query.next();
+}
+
+// Steps 3 to 6, after the empty cells became "0": the duplicate test and
+// rule 4 both run (two messages are possible); rule 6 only when both passed.
+Finding checkRow(const ReportTable &table, CellTexts &cells)
+{
+    Finding finding;
+    if (storedAlready(table, cells))
+        finding.message = kDuplicate;
+    RuleSet sum;
+    sum.rules = {sumRule()};
+    const Finding sumFinding = runRules(sum, table, cells);
+    if (!sumFinding.passed()) {
+        if (finding.passed())
+            finding = sumFinding;
+        else {
+            finding.moreMessages.append(sumFinding.message);
+            finding.cell = sumFinding.cell;
+        }
+    }
+    if (!finding.passed())
+        return finding;
+    RuleSet last;
+    last.rules = {firstCalvingRule()};
+    return runRules(last, table, cells);
+}
+
+// ---- Links ------------------------------------------------------------------
+
+// The key's stored rows summed against tables 1, 2 and 7.
+QList<Link> links()
+{
+    const Figure cows{QStringLiteral("14"), 4};
+    const Figure firstCalving{QStringLiteral("14"), 5};
+    const Figure heifers{QStringLiteral("14"), 6};
+    const auto t1 = [](int n) { return Figure{QStringLiteral("1"), n}; };
+    const auto t2 = [](int n) { return Figure{QStringLiteral("2"), n}; };
+    return {
+        {QStringLiteral("1"), t1(31), Compare::Equal, cows,
+         QStringLiteral("Значение ячейки(31) Коровы\\Всего пробонитировано из Табл.1 не равно "
+                        "Значению ячейки(4) Коровы\\Всех возрастов из Табл.14.")},
+        {QStringLiteral("2"), firstCalving, Compare::Equal, t2(2),
+         QStringLiteral("Значение ячейки(5) Коровы\\Из них первого отела из Табл.14 не равно "
+                        "Значению ячейки(2) 1 отел всего из Табл.2.")},
+        {QStringLiteral("3"), cows, Compare::Equal, t2(1),
+         QStringLiteral("Значение ячейки(4) Коровы\\Всех возрастов из Табл.14 не равно "
+                        "Значению ячейки(1) Количество коров из Табл.2.")},
+        {QStringLiteral("4"), FigureSum({t1(1)}, {t1(11), t1(21), t1(31)}), Compare::Equal, heifers,
+         QStringLiteral("Разность значений ячеек(1-11-21-31) из Табл.1 не равно "
+                        "Значению ячейки(6) Телки\\Всех возрастов из Табл.14.")},
+        // This line ends without a full stop.
+        {QStringLiteral("5"), cows, Compare::Equal, Figure{QStringLiteral("7"), 1},
+         QStringLiteral("Значение ячейки(4) Коровы\\Всех возрастов из Табл.14 не равно "
+                        "Значению ячейки(1) Коровы\\Всего в стаде из Табл.7")},
+    };
+}
+
+// ---- Export -----------------------------------------------------------------
 
 ExportSheet exportSheet()
 {
     ExportSheet s = exportSheetOf(QStringLiteral("14"), QStringLiteral("sbExcel14"), {3, 4},
                                   QStringLiteral("ГЕНЕАЛОГИЧЕСКАЯ СТРУКТУРА МАТОЧНОГО СТАДА ПО ПРИНАДЛЕЖНОСТИ К ЛИНИЯМ"));
     s.listRows = true;
+    // The first stored row in row 10, columns B to G; each further row below.
+    s.cells = exportGrid(6, {10}, 2);
     return s;
 }
 
@@ -39,6 +199,14 @@ ReportTable defineTable14()
             ColumnSpec{columnName(t, 2), ValueKind::Text, 0, false});
     for (int n = 3; n <= 6; ++n)
         addInteger(t, n, 5, 0, n - 1);
+    t.head = head;
+    t.tabOrder = {2, 3, 4, 5, 6, 1};
+    // Every rule runs in the table's own check (the duplicate test reads the
+    // stored rows); the line comes first, before the empty cells become "0".
+    t.precheck = lineGiven;
+    t.check = checkRow;
+    // Its figures are the sums over the stored rows, read from the database.
+    t.links = links();
     t.exportSheet = exportSheet;
     return t;
 }

@@ -1,0 +1,306 @@
+// Table 14: the line structure list, many rows per key.
+#include "datarows.h"
+#include "entry/formtable.h"
+#include "export/export.h"
+#include "export/exportmaps.h"
+#include "workbook/templatefile.h"
+#include "keyfixture.h"
+#include "workplace.h"
+
+#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace stadex;
+Q_DECLARE_METATYPE(stadex::CellTexts)
+
+namespace {
+
+constexpr int kTable14 = 16;
+
+const QString kNoLine = "Не выбрана ЛИНИЯ.";
+const QString kDuplicate = "Такая запись уже есть.Добавление дубликата недопустимо!";
+const QString kSum = "Общее количество должно быть равно сумме 4-ой и 6-ой ячеек.";
+const QString kFirstCalving = "Не может быть меньше значения 5-ой ячейки.";
+const QString kPassed = "НЕТ ошибок межтабличной увязки.Продолжайте ввод!";
+const QString kFailed = "ИСПРАВЬТЕ ОШИБКИ!";
+
+const QString kLink1 = "Значение ячейки(31) Коровы\\Всего пробонитировано из Табл.1 не равно "
+                       "Значению ячейки(4) Коровы\\Всех возрастов из Табл.14.";
+const QString kLink2 = "Значение ячейки(5) Коровы\\Из них первого отела из Табл.14 не равно "
+                       "Значению ячейки(2) 1 отел всего из Табл.2.";
+const QString kLink3 = "Значение ячейки(4) Коровы\\Всех возрастов из Табл.14 не равно "
+                       "Значению ячейки(1) Количество коров из Табл.2.";
+const QString kLink4 = "Разность значений ячеек(1-11-21-31) из Табл.1 не равно "
+                       "Значению ячейки(6) Телки\\Всех возрастов из Табл.14.";
+const QString kLink5 = "Значение ячейки(4) Коровы\\Всех возрастов из Табл.14 не равно "
+                       "Значению ячейки(1) Коровы\\Всего в стаде из Табл.7";
+
+// The entry row: line, sire number and the four counts.
+CellTexts entryRow(const QString &line, const QString &sire, const QStringList &counts)
+{
+    CellTexts texts{{"cbTM1401", line}, {"meTM1402", sire}};
+    for (int n = 3; n <= 6; ++n)
+        texts.insert(cellName("14", n), counts.value(n - 3));
+    return texts;
+}
+
+void storeLineRow(const QString &line, const QString &sire, int c3, int c4, int c5, int c6,
+                  const RecordKey &key = testkey::demoKey())
+{
+    testkey::store("tabl14", {{"T141", line}, {"T142", sire}, {"T143", c3}, {"T144", c4}, {"T145", c5}, {"T146", c6}},
+                   key);
+}
+
+} // namespace
+
+class Table14Test : public QObject {
+    Q_OBJECT
+private slots:
+    void rowChecks_data();
+    void rowChecks();
+    void links_data();
+    void links();
+    void missingTablesCountAsZero();
+    void saveInsertsRowsOfOneKey();
+    void pageAddsRowsAndDeletes();
+    void exportWritesEveryRow();
+};
+
+void Table14Test::rowChecks_data()
+{
+    QTest::addColumn<CellTexts>("row");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("cell5After");
+    // A stored row of the key: "Лин", sire "007", 10 = 6 + 4, 3 first calving.
+    const QStringList sound{"10", "6", "3", "4"};
+    QTest::newRow("sound row") << entryRow("Лин", "007", sound) << QStringList() << QString() << "3";
+    QTest::newRow("1: no line, cells untouched") << entryRow("", "", {"", "", "", ""}) << QStringList{kNoLine}
+                                                  << QString() << "";
+    QTest::newRow("1: a line of blanks passes") << entryRow("  ", "", {"", "", "", ""}) << QStringList()
+                                                 << QString() << "0";
+    QTest::newRow("3: equal to a stored row") << entryRow("Лин", "7", {"10", "6", "3", "4"})
+                                              << QStringList{kDuplicate} << QString() << "3";
+    QTest::newRow("3: same line and sire, other counts") << entryRow("Лин", "7", {"10", "6", "2", "4"})
+                                                          << QStringList() << QString() << "2";
+    QTest::newRow("3: the sire's leading zeros count") << entryRow("Лин", "07", {"10", "6", "3", "4"})
+                                                        << QStringList() << QString() << "3";
+    QTest::newRow("4: cell 3 is not 4 + 6") << entryRow("Лин", "8", {"10", "6", "3", "5"}) << QStringList{kSum}
+                                            << "meTM1403" << "3";
+    QTest::newRow("3 and 4: both messages, 6 not run") << entryRow("Лин", "9", {"11", "6", "7", "4"})
+                                                       << QStringList{kDuplicate, kSum} << "meTM1403" << "7";
+    QTest::newRow("6: cell 4 below cell 5") << entryRow("Лин", "8", {"10", "6", "7", "4"})
+                                            << QStringList{kFirstCalving} << "meTM1404" << "7";
+    QTest::newRow("6: cell 4 equal to cell 5") << entryRow("Лин", "8", {"10", "6", "6", "4"}) << QStringList()
+                                               << QString() << "6";
+}
+
+void Table14Test::rowChecks()
+{
+    QFETCH(CellTexts, row);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, focus);
+    QFETCH(QString, cell5After);
+    Workplace place;
+    testkey::choose();
+    storeLineRow("Лин", "7", 10, 6, 3, 4);
+    storeLineRow("Лин", "9", 11, 6, 7, 4);
+    // The same row under another key does not count.
+    RecordKey other = testkey::demoKey();
+    other.kh = "2";
+    storeLineRow("Лин", "8", 10, 6, 3, 4, other);
+    const Finding finding = checkTable(kTable14, row);
+    QCOMPARE(finding.messages(), messages);
+    QCOMPARE(finding.cell, focus);
+    QCOMPARE(row.value("meTM1405"), cell5After);
+}
+
+void Table14Test::links_data()
+{
+    QTest::addColumn<int>("t131");
+    QTest::addColumn<int>("t202");
+    QTest::addColumn<int>("t201");
+    QTest::addColumn<int>("t101");
+    QTest::addColumn<int>("t701");
+    QTest::addColumn<QStringList>("lines");
+    // Stored rows sum to cows 9, first calving 5, heifers 6.
+    QTest::newRow("all hold") << 9 << 5 << 9 << 15 << 9 << QStringList{kPassed};
+    QTest::newRow("1") << 8 << 5 << 9 << 14 << 9 << QStringList{kLink1, kFailed};
+    QTest::newRow("2") << 9 << 4 << 9 << 15 << 9 << QStringList{kLink2, kFailed};
+    QTest::newRow("3") << 9 << 5 << 10 << 15 << 9 << QStringList{kLink3, kFailed};
+    QTest::newRow("4") << 9 << 5 << 9 << 16 << 9 << QStringList{kLink4, kFailed};
+    QTest::newRow("5: no full stop") << 9 << 5 << 9 << 15 << 8 << QStringList{kLink5, kFailed};
+}
+
+void Table14Test::links()
+{
+    QFETCH(int, t131);
+    QFETCH(int, t202);
+    QFETCH(int, t201);
+    QFETCH(int, t101);
+    QFETCH(int, t701);
+    QFETCH(QStringList, lines);
+    Workplace place;
+    testkey::choose();
+    storeLineRow("Лин", "1", 7, 4, 2, 3);
+    storeLineRow("Лин", "2", 8, 5, 3, 3);
+    // Table 1: heifers are cell 1 less cells 11, 21 and 31.
+    testkey::store("tabl1", {{"T101", t101}, {"T111", 0}, {"T121", 0}, {"T131", t131}});
+    testkey::store("tabl2", {{"T201", t201}, {"T202", t202}});
+    testkey::store("tabl7", {{"T701", t701}});
+    // The entry row on the page does not count: the stored rows do.
+    QCOMPARE(linkCheckTable(kTable14, entryRow("Лин", "3", {"99", "99", "0", "0"})), lines);
+}
+
+void Table14Test::missingTablesCountAsZero()
+{
+    Workplace place;
+    testkey::choose();
+    QCOMPARE(linkCheckTable(kTable14, entryRow("", "", {})), QStringList{kPassed});
+    storeLineRow("Лин", "1", 7, 4, 2, 3);
+    QCOMPARE(linkCheckTable(kTable14, entryRow("", "", {})),
+             (QStringList{kLink1, kLink2, kLink3, kLink4, kLink5, kFailed}));
+}
+
+void Table14Test::saveInsertsRowsOfOneKey()
+{
+    Workplace place;
+    testkey::choose();
+    bool exists = false;
+    const SaveReport first = saveTable(testkey::demoKey(), kTable14, entryRow("Лин", "0012", {"10", "6", "3", "4"}), exists);
+    QCOMPARE(first.notice, QStringLiteral("Добавлена новая запись."));
+    QVERIFY(first.linkLines.endsWith(kFailed));
+    const SaveReport second = saveTable(testkey::demoKey(), kTable14, entryRow("Лин", "0012", {"10", "6", "2", "4"}), exists);
+    QCOMPARE(second.notice, QStringLiteral("Добавлена новая запись."));
+    const SaveReport refused = saveTable(testkey::demoKey(), kTable14, entryRow("Лин", "0012", {"10", "6", "2", "4"}), exists);
+    QCOMPARE(refused.refusal.messages(), QStringList{kDuplicate});
+    QCOMPARE(testkey::rowCount("tabl14"), 2);
+    QSqlQuery row = dataMdl().run("SELECT T141, T142, T143, T145 FROM tabl14 ORDER BY T145");
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), QStringLiteral("Лин"));
+    QCOMPARE(row.value(1).toString(), QStringLiteral("0012"));
+    QCOMPARE(row.value(2).typeId(), QMetaType::LongLong);
+    QCOMPARE(row.value(3).toInt(), 2);
+}
+
+void Table14Test::pageAddsRowsAndDeletes()
+{
+    Workplace place;
+    chooseDemoNames(QStringLiteral("Бобровский"), QStringLiteral("ЗАО Колос"), QStringLiteral("Товарные хозяйства"),
+                    QStringLiteral("Голштинская"), QStringLiteral("Красно-пестрая голштинская"));
+    TFormTable *form = createEntryWindow(nullptr);
+    QVERIFY(form);
+    form->show();
+    form->pageControl()->setCurrentIndex(kTable14 - 1);
+    QWidget *image = form->findChild<QWidget *>("imgTopTbl14");
+    QVERIFY(image);
+    auto *line = form->findChild<QComboBox *>("cbTM1401");
+    QVERIFY(line);
+    QCOMPARE(line->x(), 0);
+    QCOMPARE(form->findChild<QLineEdit *>("meTM1406")->geometry().topLeft(), QPoint(712, 186));
+    QPlainTextEdit *memo = form->findChild<QPlainTextEdit *>("MemoErrorTbl14");
+    QVERIFY(memo);
+    QToolButton *save = form->findChild<QToolButton *>("sbSave14");
+    QVERIFY(save);
+
+    // No line: only its message, the typed cells stay.
+    form->findChild<QLineEdit *>("meTM1403")->setText("10");
+    form->findChild<QLineEdit *>("meTM1404")->clear();
+    save->click();
+    QCOMPARE(place.dialogs.texts(), QStringList{kNoLine});
+    QCOMPARE(form->findChild<QLineEdit *>("meTM1404")->text(), QString());
+    QCOMPARE(testkey::rowCount("tabl14"), 0);
+
+    line->setEditText("Лин");
+    const QStringList values{"0012", "10", "6", "3", "4"};
+    for (int n = 2; n <= 6; ++n)
+        form->findChild<QLineEdit *>(cellName("14", n))->setText(values.at(n - 2));
+    save->click();
+    QCOMPARE(place.dialogs.texts().last(), QStringLiteral("Добавлена новая запись."));
+    QCOMPARE(testkey::rowCount("tabl14"), 1);
+    for (int n = 2; n <= 6; ++n)
+        QCOMPARE(form->findChild<QLineEdit *>(cellName("14", n))->text(), QStringLiteral("0"));
+    QCOMPARE(line->currentText(), QStringLiteral("Лин"));
+    QCOMPARE(memo->toPlainText().split('\n').last(), kFailed);
+
+    const QString dir = qEnvironmentVariable("STADEX_PAGE_SHOTS");
+    if (!dir.isEmpty())
+        form->pageControl()->currentWidget()->grab().save(dir + "/table14.png");
+
+    // Deleting, then declining: the list and the check come back.
+    memo->setPlainText("старая строка");
+    place.dialogs.queueAnswer(false);
+    form->DBNavigatorTbl14Click(4);
+    QCOMPARE(testkey::rowCount("tabl14"), 1);
+    QCOMPARE(memo->toPlainText().split('\n').last(), kFailed);
+    place.dialogs.queueAnswer(true);
+    form->DBNavigatorTbl14Click(4);
+    QCOMPARE(testkey::rowCount("tabl14"), 0);
+    QCOMPARE(memo->toPlainText(), kPassed);
+    delete form;
+}
+
+void Table14Test::exportWritesEveryRow()
+{
+    Workplace place;
+    testkey::choose();
+    for (int i = 1; i <= 12; ++i)
+        storeLineRow(QStringLiteral("Линия %1").arg(i % 3), QStringLiteral("00%1").arg(i), 10 * i, 6 * i, i, 4 * i);
+    RecordKey other = testkey::demoKey();
+    other.kh = "2";
+    storeLineRow("Чужая", "1", 1, 1, 1, 0, other);
+    exportTable(kTable14);
+    QVERIFY2(place.dialogs.texts().isEmpty(), qPrintable(place.dialogs.texts().join('|')));
+    const QString written = place.path(QStringLiteral("doc/outstadex.xlsx"));
+
+    const char *script = R"(
+import json, sys, openpyxl
+out = openpyxl.load_workbook(sys.argv[1])
+tpl = openpyxl.load_workbook(sys.argv[2])
+name = sys.argv[3]
+ws, ts = out[name], tpl[name]
+changed = {}
+for row in range(1, max(ws.max_row, ts.max_row) + 1):
+    for col in range(1, max(ws.max_column, ts.max_column) + 1):
+        a, b = ws.cell(row, col), ts.cell(row, col)
+        if a.value != b.value:
+            changed[a.coordinate] = a.value
+others = [s for s in tpl.sheetnames if s != name and
+          [[c.value for c in r] for r in out[s].iter_rows()] != [[c.value for c in r] for r in tpl[s].iter_rows()]]
+print(json.dumps({"active": out.active.title, "changed": changed, "others": others}, ensure_ascii=False))
+)";
+    QProcess process;
+    process.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), written, templatePath(kExportWorkbook), "Табл14"});
+    QVERIFY(process.waitForFinished(60000));
+    const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    QCOMPARE(result["active"].toString(), QStringLiteral("Табл14"));
+    QCOMPARE(result["others"].toVariant().toList().size(), 0);
+    const QJsonObject changed = result["changed"].toObject();
+    QCOMPARE(changed.size(), 2 + 12 * 6); // B1, D3 and the rows
+    QCOMPARE(changed["B1"].toString(),
+             QStringLiteral("Область 36  Район 1  Хозяйство 1  Кат.хозяйства 1  Порода 1  Тип породы 11"));
+    QCOMPARE(changed["D3"].toDouble(), 2025.0);
+    for (int i = 1; i <= 12; ++i) {
+        const QString row = QString::number(9 + i);
+        QCOMPARE(changed["B" + row].toString(), QStringLiteral("Линия %1").arg(i % 3));
+        // The sire number stays text with its leading zeros.
+        QCOMPARE(changed["C" + row].toString(), QStringLiteral("00%1").arg(i));
+        const int counts[4] = {10 * i, 6 * i, i, 4 * i};
+        for (int c = 0; c < 4; ++c) {
+            const QString cell = QString(QChar(u'D' + c)) + row;
+            QVERIFY2(changed[cell].isDouble(), qPrintable(cell));
+            QCOMPARE(changed[cell].toDouble(), double(counts[c]));
+        }
+    }
+}
+
+QTEST_MAIN(Table14Test)
+#include "tst_table14.moc"
