@@ -149,7 +149,9 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
     const auto heading2 = [&](const QString &first, const QString &second) {
         if (m_table.headingOnValueRow && heading != SummaryHeading::Farm) {
             if (second.isNull()) {
-                m_sheet.setCell(r + 1, 2, first, true);
+                const int skip = m_table.emptyRowBeforeValueRowHeading ? 1 : 0;
+                m_sheet.setCell(r + 1 + skip, 2, first, true);
+                blockStart += skip;
             } else {
                 m_sheet.setCell(r + 2, 2, first, true);
                 m_sheet.setCell(r + 3, 2, second, true);
@@ -236,7 +238,7 @@ void SummaryEngine::breedsAndTypes(const QStringList &conditions, const QVariant
                  });
 }
 
-int SummaryEngine::run()
+void SummaryEngine::beginSheet()
 {
     m_count = 0;
     m_pageNo = 1;
@@ -245,6 +247,37 @@ int SummaryEngine::run()
     m_sheet.setCell(m_table.regionCell.row, m_table.regionCell.col,
                     m_choice.regionName + QString(8, u' ') + m_choice.districtName, false);
     m_sheet.setCell(m_table.pageCell.row, m_table.pageCell.col, QStringLiteral("Лист1"), false);
+}
+
+QStringList SummaryEngine::farmColumns()
+{
+    return {QStringLiteral("kh"), QStringLiteral("kkh"), QStringLiteral("kpor"), QStringLiteral("ktip")};
+}
+
+const QString &SummaryEngine::pedigreeFarms()
+{
+    return kPedigree;
+}
+
+void SummaryEngine::farmRecord(const QVariantList &values, const QVariantList &group)
+{
+    QList<bool> rows;
+    if (!hasData(values, rows))
+        return;
+    m_names.xozName = lookupName(QStringLiteral("select im from kodxoz where kodr=? and kodraj=? and kodx=?"),
+                                 {m_choice.region, *m_choice.district, group.at(0)});
+    m_names.porName = breedName(group.at(2).toInt());
+    appState().key.kh = group.at(0).toString();
+    appState().key.kpor = group.at(2).toString();
+    appState().curXozName = m_names.xozName;
+    appState().curPorName = m_names.porName;
+    ++m_count;
+    writeBlock(values, rows, SummaryHeading::Farm);
+}
+
+int SummaryEngine::run()
+{
+    beginSheet();
 
     const auto countIfWritten = [&](SummaryHeading heading) {
         return [this, heading](const QVariantList &values, const QVariantList &) {
@@ -278,24 +311,10 @@ int SummaryEngine::run()
                  });
 
     // Each stored key of the district.
-    if (m_choice.district && m_table.farmLevel) {
-        forEachGroup({QStringLiteral("kh"), QStringLiteral("kkh"), QStringLiteral("kpor"), QStringLiteral("ktip")},
-                     {}, {}, [&](const QVariantList &values, const QVariantList &group) {
-                         QList<bool> rows;
-                         if (!hasData(values, rows))
-                             return;
-                         m_names.xozName = lookupName(
-                             QStringLiteral("select im from kodxoz where kodr=? and kodraj=? and kodx=?"),
-                             {m_choice.region, *m_choice.district, group.at(0)});
-                         m_names.porName = breedName(group.at(2).toInt());
-                         appState().key.kh = group.at(0).toString();
-                         appState().key.kpor = group.at(2).toString();
-                         appState().curXozName = m_names.xozName;
-                         appState().curPorName = m_names.porName;
-                         ++m_count;
-                         writeBlock(values, rows, SummaryHeading::Farm);
-                     });
-    }
+    if (m_choice.district && m_table.farmLevel)
+        forEachGroup(farmColumns(), {}, {}, [&](const QVariantList &values, const QVariantList &group) {
+            farmRecord(values, group);
+        });
     return m_count;
 }
 

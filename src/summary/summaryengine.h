@@ -49,6 +49,8 @@ struct SummaryTableDef {
     // the two heading lines of the pedigree farms and of a category end on
     // it (a one-row table whose headings are its labels).
     bool headingOnValueRow = false;
+    // With headingOnValueRow: an empty row before a breed's or type's heading.
+    bool emptyRowBeforeValueRowHeading = false;
     // Number format of each value column ("0.00"); empty or missing: the
     // template cell's own.
     QStringList valueFormats;
@@ -85,7 +87,9 @@ public:
     // The log lines of the table after a run with that count.
     static QStringList logLines(const SummaryTableDef &table, int count);
 
-private:
+protected:
+    // The pieces a table's own level scheme is built from (see `run` of
+    // SummaryTableDef).
     struct Names {
         QString porName, typName, katXozName, xozName;
     };
@@ -98,6 +102,13 @@ private:
     void writeBlock(const QVariantList &values, const QList<bool> &rowHasData, SummaryHeading heading);
     void breedsAndTypes(const QStringList &conditions, const QVariantList &bindings, bool counted);
     void typesOf(int breed, const QStringList &conditions, const QVariantList &bindings);
+    // Resets the count and the page, writes the head cells.
+    void beginSheet();
+    // One stored key of the district (group: kh, kkh, kpor, ktip): counted
+    // and written under its farm's heading when it has data.
+    void farmRecord(const QVariantList &values, const QVariantList &group);
+    static QStringList farmColumns();
+    static const QString &pedigreeFarms();
 
     const SummaryTableDef &m_table;
     const SummaryChoice &m_choice;
