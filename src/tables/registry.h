@@ -4,6 +4,8 @@
 #include "tables/links.h"
 #include "tables/rules.h"
 
+#include "platform/state.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -116,8 +118,9 @@ struct ReportTable {
     // A check before the empty cells become "0"; when it fails, nothing else
     // runs and the cells stay as typed.
     Finding (*precheck)(const ReportTable &table, const CellTexts &cells) = nullptr;
-    // An in-table check that the rules cannot say; runs after them when they pass.
-    Finding (*check)(const ReportTable &table, CellTexts &cells) = nullptr;
+    // An in-table check that the rules cannot say; runs after them when they
+    // pass. `key` is the key the row is checked (and saved) for.
+    Finding (*check)(const ReportTable &table, const RecordKey &key, CellTexts &cells) = nullptr;
     QList<Link> links;            // the cross-table rules of the table's own check
     bool checksLinksAfterSave = true; // false: the links serve only the all-links check so far
     // Values of the computed columns (column name -> value); a computed

@@ -109,6 +109,11 @@ int writeRow(const ReportTable &table, const RecordKey &key, const QVariantList 
 
 Finding checkTable(int ordinal, CellTexts &cells)
 {
+    return checkTable(appState().key, ordinal, cells);
+}
+
+Finding checkTable(const RecordKey &key, int ordinal, CellTexts &cells)
+{
     const ReportTable &table = tableOf(ordinal);
     if (table.precheck) {
         const Finding first = table.precheck(table, cells);
@@ -117,7 +122,7 @@ Finding checkTable(int ordinal, CellTexts &cells)
     }
     Finding finding = runRules(table.rules, table, cells);
     if (finding.passed() && table.check)
-        finding = table.check(table, cells);
+        finding = table.check(table, key, cells);
     return finding;
 }
 
@@ -165,7 +170,7 @@ SaveReport saveTable(const RecordKey &key, int ordinal, const CellTexts &cells, 
         if (!text.isEmpty())
             checkAgainstMask(cell, text);
     }
-    report.refusal = checkTable(ordinal, report.cells);
+    report.refusal = checkTable(key, ordinal, report.cells);
     if (!report.refusal.passed())
         return report;
 

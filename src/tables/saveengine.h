@@ -37,8 +37,10 @@ SaveReport saveTable(const RecordKey &key, int ordinal, const CellTexts &cells, 
 // The same for the current key and its flag.
 SaveReport saveTable(int ordinal, const CellTexts &cells);
 
-// The in-table check of table `ordinal` alone: empty cells become "0", then
-// the table's rules; a table without rules passes.
+// The in-table check of table `ordinal` alone for the row of `key`: empty
+// cells become "0", then the table's rules; a table without rules passes.
+Finding checkTable(const RecordKey &key, int ordinal, CellTexts &cells);
+// The same for the current key.
 Finding checkTable(int ordinal, CellTexts &cells);
 
 // The cross-table check of table `ordinal` for `key`: one memo line per

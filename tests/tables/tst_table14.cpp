@@ -70,6 +70,7 @@ private slots:
     void links();
     void missingTablesCountAsZero();
     void saveInsertsRowsOfOneKey();
+    void duplicateTestReadsTheSavedKey();
     void pageAddsRowsAndDeletes();
     void exportWritesEveryRow();
 };
@@ -189,6 +190,32 @@ void Table14Test::saveInsertsRowsOfOneKey()
     QCOMPARE(row.value(1).toString(), QStringLiteral("0012"));
     QCOMPARE(row.value(2).typeId(), QMetaType::LongLong);
     QCOMPARE(row.value(3).toInt(), 2);
+}
+
+// The duplicate test looks at the rows of the key the row is saved for, not
+// at the key chosen in the program.
+void Table14Test::duplicateTestReadsTheSavedKey()
+{
+    Workplace place;
+    RecordKey chosen = testkey::demoKey();
+    testkey::choose(chosen);
+    RecordKey saved = testkey::demoKey();
+    saved.kh = "2";
+    storeLineRow("Лин", "5", 10, 6, 3, 4, chosen);
+    storeLineRow("Лин", "6", 10, 6, 3, 4, saved);
+
+    CellTexts onlyChosen = entryRow("Лин", "5", {"10", "6", "3", "4"});
+    QVERIFY(checkTable(saved, kTable14, onlyChosen).passed());
+    CellTexts onlySaved = entryRow("Лин", "6", {"10", "6", "3", "4"});
+    QCOMPARE(checkTable(saved, kTable14, onlySaved).messages(), QStringList{kDuplicate});
+
+    bool exists = false;
+    const SaveReport refused = saveTable(saved, kTable14, entryRow("Лин", "6", {"10", "6", "3", "4"}), exists);
+    QCOMPARE(refused.refusal.messages(), QStringList{kDuplicate});
+    const SaveReport stored = saveTable(saved, kTable14, entryRow("Лин", "5", {"10", "6", "3", "4"}), exists);
+    QCOMPARE(stored.notice, QStringLiteral("Добавлена новая запись."));
+    QCOMPARE(dataMdl().scalar("SELECT count(*) FROM tabl14 WHERE kh=2").toInt(), 2);
+    QCOMPARE(dataMdl().scalar("SELECT count(*) FROM tabl14 WHERE kh=1").toInt(), 1);
 }
 
 void Table14Test::pageAddsRowsAndDeletes()

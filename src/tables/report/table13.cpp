@@ -114,7 +114,7 @@ RuleSet rules()
 
 // A name typed into the list without a pick is looked up as a pick would
 // be; a name the breed book does not know names no breed.
-Finding knownBreed(const ReportTable &table, CellTexts &cells)
+Finding knownBreed(const ReportTable &table, const RecordKey &, CellTexts &cells)
 {
     if (breedCode(cells.value(table.breedPick.list)))
         return {};

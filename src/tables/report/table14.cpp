@@ -86,12 +86,12 @@ Rule firstCalvingRule()
     return {6, {4}, Compare::NotLess, {5}, QStringLiteral("Не может быть меньше значения 5-ой ячейки."), 4};
 }
 
-// True when the key already stores a row equal to the entry row in all six
+// True when `key` already stores a row equal to the entry row in all six
 // values.
-bool storedAlready(const ReportTable &table, const CellTexts &cells)
+bool storedAlready(const ReportTable &table, const RecordKey &key, const CellTexts &cells)
 {
     const CellValues values(table, cells);
-    QVariantList bound = keyValues(appState().key);
+    QVariantList bound = keyValues(key);
     bound << cells.value(values.name(1)).trimmed() << cells.value(values.name(2)).trimmed();
     QStringList conditions;
     for (int n = 1; n <= 6; ++n) {
@@ -108,10 +108,10 @@ bool storedAlready(const ReportTable &table, const CellTexts &cells)
 
 // Steps 3 to 6, after the empty cells became "0": the duplicate test and
 // rule 4 both run (two messages are possible); rule 6 only when both passed.
-Finding checkRow(const ReportTable &table, CellTexts &cells)
+Finding checkRow(const ReportTable &table, const RecordKey &key, CellTexts &cells)
 {
     Finding finding;
-    if (storedAlready(table, cells))
+    if (storedAlready(table, key, cells))
         finding.message = kDuplicate;
     RuleSet sum;
     sum.rules = {sumRule()};
