@@ -4,6 +4,7 @@
 #include "platform/lookup.h"
 #include "platform/state.h"
 #include "platform/windows.h"
+#include "entry/formcorrecttable14.h"
 #include "entry/formedittitle.h"
 #include "entry/keytables.h"
 #include "platform/guard.h"
@@ -534,7 +535,14 @@ void TFormCorrect::btnCorrectClick()
         s.key = currentKey();
     }
     if (m_selector == kTable14Selector) {
-        notAvailableYet("Корректировка таблицы 14");
+        // The row editor, on the selected row's six values.
+        QVariantList row;
+        for (const ListColumn &c : kTable14Columns)
+            row.append(field(QString::fromLatin1(c.field)));
+        TFormCorrectTable14 *editor = ensureFormCorrectTable14(this);
+        editor->openOn(appState().key, row);
+        editor->exec();
+        ShowCorrectGrid();
         return;
     }
     openEntryWindowSingle(this, m_selector);

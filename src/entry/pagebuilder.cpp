@@ -439,6 +439,8 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
     return page;
 }
 
+QWidget *headDrawing(const HeadImage &image, QWidget *parent) { return new HeadDrawing(image, parent); }
+
 QString cellText(const CellSpec &definition, const QWidget *cell)
 {
     if (const auto *list = qobject_cast<const QComboBox *>(cell))

@@ -65,6 +65,9 @@ void setCellText(QWidget *cell, const QString &text);
 // and 3 for the daily milk yield.
 QChar filterDecimalKey(const QString &text, QChar typed, int digitsBeforeComma);
 
+// A drawn head image (lines painted, texts as labels) placed on `parent`.
+QWidget *headDrawing(const HeadImage &image, QWidget *parent);
+
 // The text an integer cell keeps when it is left: trimmed, placeholders
 // removed, the digits closed up.
 QString withoutPlaceholders(const QString &displayText);

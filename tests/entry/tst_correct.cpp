@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QPointer>
@@ -94,7 +95,7 @@ private slots:
     void editorFromTheBrowserRekeysOneTable();
     void menuOpenerShowsOneInstance();
     void keysOfAllTablesEditAllTables();
-    void table14RowEditorIsNotThereYet();
+    void table14RowEditorCorrectsTheSelectedRow();
 };
 
 void CorrectTest::listsTheChosenTable_data()
@@ -495,17 +496,85 @@ void CorrectTest::keysOfAllTablesEditAllTables()
     QCOMPARE(appState().key.god, QString("2025"));
 }
 
-void CorrectTest::table14RowEditorIsNotThereYet()
+void CorrectTest::table14RowEditorCorrectsTheSelectedRow()
 {
     Workplace place;
-    storeLine(keyA(), {"Редад 6501", "1", 1, 1, 0, 0});
+    storeLine(keyA(), {"Редад 6501", "0012", 10, 6, 3, 4});
+    storeLine(keyA(), {"Вис Айдиал 933122", "5", 1, 1, 0, 0});
     appState().correctTableNo = 16;
-    TFormCorrect form;
-    form.FormShow();
-    form.btnCorrectClick();
-    QCOMPARE(place.dialogs.texts(),
-             QStringList{"Функция «Корректировка таблицы 14» пока недоступна."});
-    QCOMPARE(appState().key.kh, QString("1"));
+    TFormCorrect *form = ensureFormCorrect(nullptr);
+    form->FormShow();
+    form->show();
+    form->setCurrentRow(listColumn(form, "T141").indexOf("Редад 6501"));
+
+    bool seen = false;
+    QPointer<QTimer> closer = whenModal([&](QWidget *modal) {
+        seen = true;
+        QCOMPARE(modal->objectName(), QString("FormCorrectTable14"));
+        QCOMPARE(modal->windowTitle(), QString("Корректировка Таблицы 14"));
+        QCOMPARE(modal->size(), QSize(773, 303));
+        const auto text = [modal](const char *name) { return modal->findChild<QLabel *>(name)->text(); };
+        QCOMPARE(QStringList({text("lblObl14"), text("lblRaj14"), text("lblXoz14"), text("lblKatXoz14"),
+                              text("lblPor14"), text("lblTyp14"), text("lblYear14")}),
+                 QStringList({"36", "1", "1", "11", "1", "11", "2025"}));
+        QVERIFY(modal->findChild<QWidget *>("imgTopTbl14"));
+        auto *line = modal->findChild<QComboBox *>("cbTM1401");
+        QCOMPARE(line->currentText(), QString("Редад 6501"));
+        QVERIFY(line->count() > 1);
+        const auto edit = [modal](int n) { return modal->findChild<QLineEdit *>(QString("meTM140%1").arg(n)); };
+        QCOMPARE(edit(2)->text(), QString("0012"));
+        QCOMPARE(edit(6)->text(), QString("4"));
+        const QString dir = qEnvironmentVariable("STADEX_PAGE_SHOTS");
+        if (!dir.isEmpty())
+            modal->grab().save(dir + "/correcttable14.png");
+        const auto click = [modal](const char *name) { modal->findChild<QToolButton *>(name)->click(); };
+
+        // Enter moves on to the next input.
+        edit(2)->setFocus();
+        QTest::keyClick(edit(2), Qt::Key_Return);
+        QCOMPARE(modal->focusWidget(), edit(3));
+
+        // A broken rule: its message, nothing written; cancel brings the row back.
+        edit(5)->setText("7");
+        click("sbSave14");
+        QCOMPARE(place.dialogs.lastText(), QString("Не может быть меньше значения 5-ой ячейки."));
+        click("sbCancel14");
+        QCOMPARE(edit(5)->text(), QString("3"));
+
+        // A sound change, saved twice: the same stored row both times.
+        edit(2)->setText("00077");
+        edit(5)->setText("2");
+        click("sbSave14");
+        QCOMPARE(place.dialogs.lastText(), QString("Запись изменена."));
+        edit(5)->setText("1");
+        click("sbSave14");
+        QCOMPARE(place.dialogs.lastText(), QString("Запись изменена."));
+
+        // The row may not become the key's other row, nor lose its line.
+        line->setEditText("Вис Айдиал 933122");
+        for (int n = 2; n <= 6; ++n)
+            edit(n)->setText(QStringList{"5", "1", "1", "0", "0"}.at(n - 2));
+        click("sbSave14");
+        QCOMPARE(place.dialogs.lastText(), QString("Такая запись уже есть.Добавление дубликата недопустимо!"));
+        line->setEditText("");
+        click("sbSave14");
+        QCOMPARE(place.dialogs.lastText(), QString("Не выбрана ЛИНИЯ."));
+        // Cancel brings back the row last saved.
+        click("sbCancel14");
+        QCOMPARE(line->currentText(), QString("Редад 6501"));
+        QCOMPARE(edit(2)->text(), QString("00077"));
+        QCOMPARE(edit(5)->text(), QString("1"));
+    });
+    form->btnCorrectClick();
+    delete closer.data();
+    QVERIFY(seen);
+    QCOMPARE(rowsOf("tabl14", keyA()), 2);
+    // The browser's list shows the corrected row.
+    QVERIFY(listColumn(form, "T142").contains("00077"));
+    QVERIFY(!listColumn(form, "T142").contains("0012"));
+    QCOMPARE(dataMdl().scalar("select T145 from tabl14 where T142='00077'").toInt(), 1);
+    form->reject();
+    delete form;
 }
 
 QTEST_MAIN(CorrectTest)

@@ -5,6 +5,7 @@
 #include "export/exportmaps.h"
 #include "workbook/templatefile.h"
 #include "keyfixture.h"
+#include "tables/report/table14.h"
 #include "workplace.h"
 
 #include <QComboBox>
@@ -72,6 +73,9 @@ private slots:
     void saveInsertsRowsOfOneKey();
     void duplicateTestReadsTheSavedKey();
     void pageAddsRowsAndDeletes();
+    void rowEditorChecks_data();
+    void rowEditorChecks();
+    void rowEditorUpdatesTheRowsFound();
     void exportWritesEveryRow();
 };
 
@@ -273,6 +277,122 @@ void Table14Test::pageAddsRowsAndDeletes()
     QCOMPARE(testkey::rowCount("tabl14"), 0);
     QCOMPARE(memo->toPlainText(), kPassed);
     delete form;
+}
+
+void Table14Test::rowEditorChecks_data()
+{
+    QTest::addColumn<CellTexts>("row");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("cell5After");
+    // The row corrected is "Лин", "7", 10, 6, 3, 4; the key also stores
+    // "Лин", "9", 10, 6, 3, 4, and another key "Лин", "8", 10, 6, 3, 4.
+    QTest::newRow("a sound change") << entryRow("Лин", "7", {"10", "6", "2", "4"}) << QStringList() << QString()
+                                    << "2";
+    QTest::newRow("the row left as it was") << entryRow("Лин", "7", {"10", "6", "3", "4"}) << QStringList()
+                                            << QString() << "3";
+    QTest::newRow("1: empty edits become 0") << entryRow("Другая", "", {"", "", "", ""}) << QStringList()
+                                             << QString() << "0";
+    QTest::newRow("3: cell 3 is not 4 + 6") << entryRow("Лин", "7", {"10", "6", "3", "3"}) << QStringList{kSum}
+                                            << "meTM1403" << "3";
+    QTest::newRow("3 fails first: 4 not tried") << entryRow("Лин", "7", {"10", "6", "7", "3"})
+                                                << QStringList{kSum} << "meTM1403" << "7";
+    QTest::newRow("4: cell 4 below cell 5") << entryRow("Лин", "7", {"10", "6", "7", "4"})
+                                            << QStringList{kFirstCalving} << "meTM1404" << "7";
+    QTest::newRow("4: cell 4 equal to cell 5") << entryRow("Лин", "7", {"10", "6", "6", "4"}) << QStringList()
+                                               << QString() << "6";
+    QTest::newRow("mend: no line") << entryRow("", "7", {"10", "6", "", "4"}) << QStringList{kNoLine}
+                                   << "cbTM1401" << "";
+    QTest::newRow("mend: a line of blanks") << entryRow("   ", "7", {"10", "6", "3", "4"}) << QStringList{kNoLine}
+                                            << "cbTM1401" << "3";
+    QTest::newRow("mend: equal to another row of the key") << entryRow("Лин", "9", {"10", "6", "3", "4"})
+                                                          << QStringList{kDuplicate} << QString() << "3";
+    QTest::newRow("a row of another key does not count") << entryRow("Лин", "8", {"10", "6", "3", "4"})
+                                                         << QStringList() << QString() << "3";
+}
+
+void Table14Test::rowEditorChecks()
+{
+    QFETCH(CellTexts, row);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, focus);
+    QFETCH(QString, cell5After);
+    Workplace place;
+    // The current key is another one: the editor works on the key it is given.
+    RecordKey other = testkey::demoKey();
+    other.kh = "2";
+    testkey::choose(other);
+    storeLineRow("Лин", "7", 10, 6, 3, 4);
+    storeLineRow("Лин", "9", 10, 6, 3, 4);
+    storeLineRow("Лин", "8", 10, 6, 3, 4, other);
+    const QVariantList old{"Лин", "7", 10, 6, 3, 4};
+    const Finding finding = CheckCorrectTable14(testkey::demoKey(), old, row);
+    QCOMPARE(finding.messages(), messages);
+    QCOMPARE(finding.cell, focus);
+    QCOMPARE(row.value("meTM1405"), cell5After);
+
+    // A refused row changes nothing; a sound one is written.
+    const Table14Correction result = correctTable14Row(testkey::demoKey(), old, row);
+    QCOMPARE(result.refusal.messages(), messages);
+    QCOMPARE(result.rows, messages.isEmpty() ? 1 : 0);
+    QCOMPARE(testkey::rowCount("tabl14"), 3);
+    if (messages.isEmpty())
+        QCOMPARE(result.notice, QStringLiteral("Запись изменена."));
+    else
+        QVERIFY(result.notice.isEmpty());
+}
+
+// The corrected row replaces every stored row of the key equal to the old
+// one in all six values.
+void Table14Test::rowEditorUpdatesTheRowsFound()
+{
+    Workplace place;
+    testkey::choose();
+    const RecordKey key = testkey::demoKey();
+    RecordKey other = key;
+    other.kh = "2";
+    storeLineRow("Лин", "0012", 10, 6, 3, 4);
+    storeLineRow("Лин", "0012", 10, 6, 3, 4);
+    storeLineRow("Лин", "0012", 10, 6, 3, 4, other);
+    storeLineRow("Лин", "0013", 10, 6, 3, 4);
+    const auto rowsLike = [](const QVariantList &six, const RecordKey &k) {
+        return dataMdl()
+            .scalar("SELECT count(*) FROM tabl14 WHERE T141 IS ? AND T142 IS ? AND T143 IS ? AND T144 IS ? "
+                    "AND T145 IS ? AND T146 IS ? AND kh=?",
+                    six + QVariantList{k.kh.toInt()})
+            .toInt();
+    };
+
+    // Two identical rows change together; the sire keeps its leading zeros.
+    Table14Correction first =
+        correctTable14Row(key, {"Лин", "0012", 10, 6, 3, 4}, entryRow("Лин2", "00120", {"9", "5", "2", "4"}));
+    QCOMPARE(first.notice, QStringLiteral("Запись изменена."));
+    QCOMPARE(first.rows, 2);
+    QCOMPARE(rowsLike({"Лин2", "00120", 9, 5, 2, 4}, key), 2);
+    QCOMPARE(rowsLike({"Лин", "0012", 10, 6, 3, 4}, other), 1);
+    QCOMPARE(rowsLike({"Лин", "0013", 10, 6, 3, 4}, key), 1);
+    QCOMPARE(dataMdl().scalar("SELECT typeof(T142) || typeof(T143) FROM tabl14 WHERE T141='Лин2'").toString(),
+             QStringLiteral("textinteger"));
+
+    // The values written are the old row of the next save.
+    const Table14Correction second = correctTable14Row(key, first.newRow, entryRow("Лин3", "00120", {"9", "5", "1", "4"}));
+    QCOMPARE(second.rows, 2);
+    QCOMPARE(rowsLike({"Лин3", "00120", 9, 5, 1, 4}, key), 2);
+
+    // A row changed elsewhere meanwhile is not found.
+    const Table14Correction stale = correctTable14Row(key, first.newRow, entryRow("Лин4", "1", {"9", "5", "1", "4"}));
+    QCOMPARE(stale.rows, 0);
+    QCOMPARE(stale.notice, QStringLiteral("Ошибка при изменении записи."));
+    QCOMPARE(testkey::rowCount("tabl14"), 4);
+
+    // A stored row with an empty count is found too.
+    storeLineRow("Пустая", "1", 1, 1, 0, 0);
+    dataMdl().run("UPDATE tabl14 SET T145=NULL WHERE T141='Пустая'");
+    const Table14Correction withNull =
+        correctTable14Row(key, table14RowOf(entryRow("Пустая", "1", {"1", "1", "", "0"})),
+                          entryRow("Пустая", "1", {"1", "1", "0", "0"}));
+    QCOMPARE(withNull.rows, 1);
+    QCOMPARE(rowsLike({"Пустая", "1", 1, 1, 0, 0}, key), 1);
 }
 
 void Table14Test::exportWritesEveryRow()

@@ -1,7 +1,9 @@
 // Report table 14: the line structure list, several rows per key.
+#include "tables/report/table14.h"
 #include "tables/report/reportkit.h"
 
 #include "platform/datamodule.h"
+#include "platform/errors.h"
 #include "platform/state.h"
 #include "tables/storedrow.h"
 
@@ -131,6 +133,26 @@ Finding checkRow(const ReportTable &table, const RecordKey &key, CellTexts &cell
     return runRules(last, table, cells);
 }
 
+// ---- The row editor's check ------------------------------------------------
+
+// True when the two rows hold the same six values (texts trimmed, a count
+// NULL only when the other is NULL too).
+bool sameRow(const QVariantList &a, const QVariantList &b)
+{
+    if (a.size() != 6 || b.size() != 6)
+        return false;
+    for (int i = 0; i < 6; ++i) {
+        if (i < 2) {
+            if (a.at(i).toString().trimmed() != b.at(i).toString().trimmed())
+                return false;
+        } else if (a.at(i).isNull() != b.at(i).isNull()
+                   || (!a.at(i).isNull() && a.at(i).toLongLong() != b.at(i).toLongLong())) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // ---- Links ------------------------------------------------------------------
 
 // The key's stored rows summed against tables 1, 2 and 7.
@@ -177,6 +199,121 @@ ExportSheet exportSheet()
 
 // Line structure: one entry row (the line list, the sire number and four head
 // counts) that adds a row to the key's list.
+} // namespace stadex::tabledefs
+
+namespace stadex {
+
+using tabledefs::kDuplicate;
+using tabledefs::kNoLine;
+
+QVariantList table14RowOf(const CellTexts &cells)
+{
+    const ReportTable &table = tableByLabel(QStringLiteral("14"));
+    QVariantList row;
+    for (int n = 1; n <= 6; ++n) {
+        const QString text = cells.value(table.cellNumber(n)->name).trimmed();
+        if (n <= 2)
+            row.append(text);
+        else
+            row.append(text.isEmpty() ? QVariant() : QVariant(readInt32(text)));
+    }
+    return row;
+}
+
+Finding CheckCorrectTable14(const RecordKey &key, const QVariantList &oldRow, CellTexts &cells)
+{
+    const ReportTable &table = tableByLabel(QStringLiteral("14"));
+    // A row without a line is refused; the other edits stay as typed.
+    const QString line = table.cellNumber(1)->name;
+    if (cells.value(line).trimmed().isEmpty())
+        return {kNoLine, line, {}};
+    QStringList edits;
+    for (int n = 2; n <= 6; ++n)
+        edits.append(table.cellNumber(n)->name);
+    fillEmptyCells(cells, edits);
+    // The sum rule, then the first calving rule: the first failure only.
+    RuleSet rules;
+    rules.rules = {tabledefs::sumRule(), tabledefs::firstCalvingRule()};
+    const Finding finding = runRules(rules, table, cells);
+    if (!finding.passed())
+        return finding;
+    // A row left as it was equals only the rows it replaces.
+    if (!tabledefs::sameRow(table14RowOf(cells), oldRow) && tabledefs::storedAlready(table, key, cells))
+        return {kDuplicate, QString(), {}};
+    return {};
+}
+
+Table14Correction correctTable14Row(const RecordKey &key, const QVariantList &oldRow, const CellTexts &cells)
+{
+    if (oldRow.size() != 6)
+        throw Error(QStringLiteral("Строка таблицы 14 задана не полностью."));
+    Table14Correction result;
+    result.cells = cells;
+    result.refusal = CheckCorrectTable14(key, oldRow, result.cells);
+    if (!result.refusal.passed())
+        return result;
+    const ReportTable &table = tableByLabel(QStringLiteral("14"));
+    result.newRow = table14RowOf(result.cells);
+    QStringList set;
+    QStringList where;
+    for (int n = 1; n <= 6; ++n) {
+        set.append(table.column(n) + QStringLiteral("=?"));
+        // The texts compare with NULL as empty, the counts NULL-safely.
+        where.append(n <= 2 ? QStringLiteral("coalesce(") + table.column(n) + QStringLiteral(",'')=?")
+                            : table.column(n) + QStringLiteral(" IS ?"));
+    }
+    QVariantList bound = result.newRow + keyValues(key);
+    for (int i = 0; i < 6; ++i)
+        bound.append(i < 2 ? QVariant(oldRow.at(i).toString().trimmed()) : oldRow.at(i));
+    QSqlQuery query = dataMdl().run(QStringLiteral("UPDATE ") + table.dataTable + QStringLiteral(" SET ")
+                                        + set.join(u',') + keyCondition() + QStringLiteral(" AND ")
+                                        + where.join(QStringLiteral(" AND ")),
+                                    bound);
+    result.rows = query.numRowsAffected();
+    result.notice = result.rows > 0 ? QStringLiteral("Запись изменена.") : QStringLiteral("Ошибка при изменении записи.");
+    return result;
+}
+
+HeadImage table14EditorHead()
+{
+    HeadImage top{QStringLiteral("imgTopTbl14"), QRect(5, 64, 766, 106), {}, {}};
+    using tabledefs::hLine;
+    using tabledefs::vLine;
+    top.lines << hLine(2, 2, 764) << vLine(2, 2, 104) << vLine(764, 2, 104) << hLine(104, 2, 764)
+              << hLine(88, 2, 764);
+    top.lines << vLine(105, 2, 104) << vLine(315, 2, 104) << vLine(433, 2, 104);
+    top.lines << hLine(20, 433, 764) << hLine(40, 433, 764) << vLine(546, 40, 104) << vLine(659, 20, 104);
+    top.texts = {
+        {{20, 5}, QStringLiteral("    Код")},
+        {{20, 25}, QStringLiteral("  линии")},
+        {{150, 5}, QStringLiteral("  Инвентарный")},
+        {{150, 25}, QStringLiteral("    номер")},
+        {{150, 45}, QStringLiteral("  быка-отца")},
+        {{325, 5}, QStringLiteral("    Всего")},
+        {{325, 25}, QStringLiteral("  маточного")},
+        {{325, 45}, QStringLiteral("поголовья, гол.")},
+        {{530, 5}, QStringLiteral("В том числе, гол.")},
+        {{540, 25}, QStringLiteral("коровы")},
+        {{688, 25}, QStringLiteral("телки")},
+        {{450, 45}, QStringLiteral("всех возрастов")},
+        {{570, 45}, QStringLiteral("из них первого")},
+        {{570, 65}, QStringLiteral("  отела")},
+        {{680, 45}, QStringLiteral("  всех")},
+        {{680, 65}, QStringLiteral("возрастов")},
+        {{50, 90}, QStringLiteral("A")},
+        {{218, 90}, QStringLiteral("Б")},
+        {{373, 90}, QStringLiteral("1")},
+        {{478, 90}, QStringLiteral("2")},
+        {{585, 90}, QStringLiteral("3")},
+        {{700, 90}, QStringLiteral("4")},
+    };
+    return top;
+}
+
+} // namespace stadex
+
+namespace stadex::tabledefs {
+
 ReportTable defineTable14()
 {
     ReportTable t = makeTable(
