@@ -422,7 +422,10 @@ for row in range(1, max(ws.max_row, ts.max_row) + 1):
             changed[a.coordinate] = a.value
 others = [s for s in tpl.sheetnames if s != name and
           [[c.value for c in r] for r in out[s].iter_rows()] != [[c.value for c in r] for r in tpl[s].iter_rows()]]
-print(json.dumps({"active": out.active.title, "changed": changed, "others": others}, ensure_ascii=False))
+head = [ws.cell(r, c).value for r, c in ((5, 2), (5, 3), (5, 4), (5, 5), (6, 5), (7, 5), (7, 6), (6, 7))]
+numbers = [ws.cell(9, c).value for c in range(2, 8)]
+print(json.dumps({"active": out.active.title, "changed": changed, "others": others, "head": head,
+                  "numbers": numbers}, ensure_ascii=False))
 )";
     QProcess process;
     process.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), written, templatePath(kExportWorkbook), "Табл14"});
@@ -430,6 +433,12 @@ print(json.dumps({"active": out.active.title, "changed": changed, "others": othe
     const QJsonObject result = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
     QCOMPARE(result["active"].toString(), QStringLiteral("Табл14"));
     QCOMPARE(result["others"].toVariant().toList().size(), 0);
+    // The head above the list, from the template.
+    QCOMPARE(result["head"].toVariant().toStringList(),
+             QStringList({"Код линии", "Инвентарный номер быка-отца", "Всего маточного поголовья, гол.",
+                          "В том числе, гол.", "коровы", "всех возрастов", "из них первого отела",
+                          "телки всех возрастов"}));
+    QCOMPARE(result["numbers"].toVariant().toStringList(), QStringList({"А", "Б", "1", "2", "3", "4"}));
     const QJsonObject changed = result["changed"].toObject();
     QCOMPARE(changed.size(), 2 + 12 * 6); // B1, D3 and the rows
     QCOMPARE(changed["B1"].toString(),

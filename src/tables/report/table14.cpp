@@ -195,10 +195,33 @@ ExportSheet exportSheet()
     return s;
 }
 
+// The sheet's head above the list: the page's columns with their letters and
+// numbers in row 9; the rows from 10 down are left to the list, however long.
+SheetLayout exportLayout(const ExportSheet &table)
+{
+    using namespace exportlayout;
+    SheetLayout s;
+    s.name = table.sheetName;
+    s.landscape = false;
+    s.columnWidths = {{1, 4}, {2, 24}, {3, 20}, {4, 14}, {5, 13}, {6, 13}, {7, 13}};
+    titleLine(s, table, 45);
+    s.merge(QStringLiteral("B5:B8"), QStringLiteral("Код линии"), headLook());
+    s.merge(QStringLiteral("C5:C8"), QStringLiteral("Инвентарный номер быка-отца"), headLook());
+    s.merge(QStringLiteral("D5:D8"), QStringLiteral("Всего маточного поголовья, гол."), headLook());
+    s.merge(QStringLiteral("E5:G5"), QStringLiteral("В том числе, гол."), headLook());
+    s.merge(QStringLiteral("E6:F6"), QStringLiteral("коровы"), headLook());
+    s.merge(QStringLiteral("G6:G8"), QStringLiteral("телки всех возрастов"), headLook());
+    s.merge(QStringLiteral("E7:E8"), QStringLiteral("всех возрастов"), headLook());
+    s.merge(QStringLiteral("F7:F8"), QStringLiteral("из них первого отела"), headLook());
+    const QStringList numbers{QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("1"),
+                              QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    for (int col = 2; col <= 7; ++col)
+        s.put(ref(9, col), numbers.at(col - 2), headLook());
+    return s;
+}
+
 } // namespace
 
-// Line structure: one entry row (the line list, the sire number and four head
-// counts) that adds a row to the key's list.
 } // namespace stadex::tabledefs
 
 namespace stadex {
@@ -314,6 +337,8 @@ HeadImage table14EditorHead()
 
 namespace stadex::tabledefs {
 
+// Line structure: one entry row (the line list, the sire number and four head
+// counts) that adds a row to the key's list.
 ReportTable defineTable14()
 {
     ReportTable t = makeTable(
@@ -345,6 +370,7 @@ ReportTable defineTable14()
     // Its figures are the sums over the stored rows, read from the database.
     t.links = links();
     t.exportSheet = exportSheet;
+    t.exportLayout = exportLayout;
     return t;
 }
 
