@@ -5,10 +5,14 @@
 #include "export/exportmaps.h"
 #include "workbook/templatefile.h"
 #include "keyfixture.h"
+#include "summary/summaryengine.h"
+#include "summary/summaryrun.h"
+#include "summary/summaryworkbook.h"
 #include "tables/report/table14.h"
 #include "workplace.h"
 
 #include <QComboBox>
+#include <functional>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -60,7 +64,98 @@ void storeLineRow(const QString &line, const QString &sire, int c3, int c4, int 
                    key);
 }
 
+// ---- Summary fixture ----------------------------------------------------------
+
+struct StoredLine {
+    int district, farm, category, breed, type;
+    QString line, sire;
+    QList<int> counts;
+};
+
+// Region 36, 2025. District 1: farm 1 (category 11, the breed itself) by
+// two sires of one line and a type-12 row of zeros; farm 2 (category 31,
+// Воронежский тип) by one sire. District 2: a pedigree farm (category 21) of
+// a line the book does not hold.
+const QList<StoredLine> kLines{
+    {1, 1, 11, 1, 1, "Вис Айдиал 933122", "10", {10, 6, 3, 4}},
+    {1, 1, 11, 1, 1, "Вис Айдиал 933122", "9", {5, 3, 1, 2}},
+    {1, 2, 31, 1, 11, "Редад 6501", "0012", {8, 5, 2, 3}},
+    {1, 2, 31, 1, 12, "Вис Айдиал 933122", "1", {0, 0, 0, 0}},
+    {2, 1, 21, 1, 1, "Неизвестная", "7", {4, 4, 1, 0}},
+};
+
+void storeSummaryFixture()
+{
+    for (const StoredLine &l : kLines)
+        storeLine(demoKey(l.district, l.farm, l.category, l.breed, l.type),
+                  {l.line, l.sire, l.counts[0], l.counts[1], l.counts[2], l.counts[3]});
+    // Another year and another region do not count.
+    RecordKey other = demoKey(1, 1, 11, 1, 1);
+    other.god = "2024";
+    storeLine(other, {"Вис Айдиал 933122", "10", 100, 60, 30, 40});
+    other = demoKey(1, 1, 11, 1, 1);
+    other.kobl = "31";
+    storeLine(other, {"Вис Айдиал 933122", "10", 100, 60, 30, 40});
+}
+
+using Pick = std::function<bool(const StoredLine &)>;
+
+// The four sums over the fixture rows picked.
+QList<int> sumsOf(const Pick &pick)
+{
+    QList<int> sums{0, 0, 0, 0};
+    for (const StoredLine &l : kLines)
+        if (pick(l))
+            for (int k = 0; k < 4; ++k)
+                sums[k] += l.counts[k];
+    return sums;
+}
+
+// One expected block: texts in columns B, C, D of a row, the sums in E to H
+// of `valueRow` (the same row but for pedigree and category blocks).
+struct Block {
+    int row;
+    QStringList texts; // B, C, D; empty strings are no text
+    QList<int> sums;
+    QString second;    // column B of the row below (with the sums)
+};
+
+using Cells = QMap<QPair<int, int>, QVariant>;
+
+Cells cellsOf(const QList<Block> &blocks)
+{
+    Cells cells;
+    for (const Block &b : blocks) {
+        for (int i = 0; i < b.texts.size(); ++i)
+            if (!b.texts.at(i).isEmpty())
+                cells[{b.row, 2 + i}] = b.texts.at(i);
+        const int valueRow = b.second.isEmpty() ? b.row : b.row + 1;
+        if (!b.second.isEmpty())
+            cells[{valueRow, 2}] = b.second;
+        for (int k = 0; k < 4; ++k)
+            if (b.sums.at(k) != 0)
+                cells[{valueRow, 5 + k}] = qlonglong(b.sums.at(k));
+    }
+    return cells;
+}
+
+Cells writtenFrom(const MemorySheet &sheet, int firstRow)
+{
+    Cells cells;
+    for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it)
+        if (it.key().first >= firstRow)
+            cells[it.key()] = it.value().typeId() == QMetaType::QString ? it.value() : QVariant(it.value().toLongLong());
+    return cells;
+}
+
+const QString kDairy14 = QStringLiteral("ПОРОДЫ МОЛОЧНОГО НАПРАВЛ");
+const QString kVis = QStringLiteral("      Вис Айдиал 933122  ГКПЖ-1 933122");
+const QString kRedad = QStringLiteral("      Редад 6501  ГКПЖ-2 6501");
+const QString kUnknown = QStringLiteral("      Неизвестная  ");
+
 } // namespace
+
+Q_DECLARE_METATYPE(Cells)
 
 class Table14Test : public QObject {
     Q_OBJECT
@@ -77,6 +172,10 @@ private slots:
     void rowEditorChecks();
     void rowEditorUpdatesTheRowsFound();
     void exportWritesEveryRow();
+    void summary_data();
+    void summary();
+    void summarySiresByNumberValue();
+    void summaryWorkbook();
 };
 
 void Table14Test::rowChecks_data()
@@ -456,6 +555,197 @@ print(json.dumps({"active": out.active.title, "changed": changed, "others": othe
             QCOMPARE(changed[cell].toDouble(), double(counts[c]));
         }
     }
+}
+
+
+void Table14Test::summary_data()
+{
+    QTest::addColumn<int>("district");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QVariant>("cells");
+    const auto inDistrict = [](int d) { return [d](const StoredLine &l) { return d == 0 || l.district == d; }; };
+    {
+        const Pick all = inDistrict(0);
+        const auto with = [all](Pick more) { return sumsOf([all, more](const StoredLine &l) { return all(l) && more(l); }); };
+        const auto line = [](const QString &name) { return [name](const StoredLine &l) { return l.line == name; }; };
+        const auto sire = [](const QString &no) { return [no](const StoredLine &l) { return l.sire == no; }; };
+        const auto both = [](Pick a, Pick b) { return [a, b](const StoredLine &l) { return a(l) && b(l); }; };
+        const Pick pedigree = [](const StoredLine &l) { return l.category >= 21 && l.category <= 24; };
+        const Pick cat21 = [](const StoredLine &l) { return l.category == 21; };
+        const Pick cat31 = [](const StoredLine &l) { return l.category == 31; };
+        const Pick type11 = [](const StoredLine &l) { return l.type == 11; };
+        const Pick any = [](const StoredLine &) { return true; };
+        QList<Block> blocks{
+            {13, {}, with(any), {}},
+            {15, {"Черно-пестрая"}, with(any), {}},
+            // Lines by name; the sires of a line by their numbers' values
+            // (sire 1 of the line is all zeros: no block).
+            {17, {kVis, "1"}, with(line("Вис Айдиал 933122")), {}},
+            {19, {"", "", "9"}, with(sire("9")), {}},
+            {21, {"", "", "10"}, with(sire("10")), {}},
+            {23, {kUnknown}, with(line("Неизвестная")), {}},
+            {25, {"", "", "7"}, with(sire("7")), {}},
+            {27, {kRedad, "1"}, with(line("Редад 6501")), {}},
+            {29, {"", "", "0012"}, with(sire("0012")), {}},
+            // Type 11; type 12 has only zeros.
+            {31, {"   Воронежский тип"}, with(type11), {}},
+            {33, {kRedad, "1"}, with(both(type11, line("Редад 6501"))), {}},
+            {35, {"", "", "0012"}, with(both(type11, sire("0012"))), {}},
+            {37, {"ПЛЕМЕННЫЕ ХОЗЯЙСТВА"}, with(pedigree), kDairy14},
+            {40, {"Черно-пестрая"}, with(pedigree), {}},
+            {42, {kUnknown}, with(pedigree), {}},
+            {44, {"", "", "7"}, with(pedigree), {}},
+            {46, {"ПЛЕМЕННЫЕ ЗАВОДЫ"}, with(cat21), kDairy14},
+            {49, {"Черно-пестрая"}, with(cat21), {}},
+            {51, {kUnknown}, with(cat21), {}},
+            {53, {"", "", "7"}, with(cat21), {}},
+            {55, {"ТОВАРНЫЕ ХОЗЯЙСТВА"}, with(cat31), kDairy14},
+            {58, {"Черно-пестрая"}, with(cat31), {}},
+            {60, {kRedad, "1"}, with(both(cat31, line("Редад 6501"))), {}},
+            // Row 61 leaves 3 rows on the page: the header block is copied
+            // to row 65, "Лист2" stands in H66, the block in row 75.
+            {75, {"", "", "0012"}, with(both(cat31, sire("0012"))), {}},
+            {77, {"   Воронежский тип"}, with(both(cat31, type11)), {}},
+            {79, {kRedad, "1"}, with(both(cat31, type11)), {}},
+            {81, {"", "", "0012"}, with(both(cat31, type11)), {}},
+        };
+        Cells cells = cellsOf(blocks);
+        // The copied header block: its page label and year.
+        cells[{66, 8}] = QStringLiteral("Лист2");
+        cells[{68, 6}] = qlonglong(2025);
+        // Total 1, pedigree total 1, breeds and types with data 2 each (the
+        // breed, its type 11, the pedigree breed, the two category breeds,
+        // the commercial farms' type 11), the commercial farms' type 12
+        // without data 1.
+        QTest::newRow("region") << 0 << 1 + 1 + 2 * 6 + 1 << QVariant::fromValue(cells);
+    }
+    {
+        const Pick d1 = inDistrict(1);
+        const auto with = [d1](Pick more) { return sumsOf([d1, more](const StoredLine &l) { return d1(l) && more(l); }); };
+        const auto line = [](const QString &name) { return [name](const StoredLine &l) { return l.line == name; }; };
+        const auto sire = [](const QString &no) { return [no](const StoredLine &l) { return l.sire == no; }; };
+        const Pick any = [](const StoredLine &) { return true; };
+        const Pick type11 = [](const StoredLine &l) { return l.type == 11; };
+        const Pick cat31 = [](const StoredLine &l) { return l.category == 31; };
+        QList<Block> blocks{
+            {13, {}, with(any), {}},
+            {15, {"Черно-пестрая"}, with(any), {}},
+            {17, {kVis, "1"}, with(line("Вис Айдиал 933122")), {}},
+            {19, {"", "", "9"}, with(sire("9")), {}},
+            {21, {"", "", "10"}, with(sire("10")), {}},
+            {23, {kRedad, "1"}, with(line("Редад 6501")), {}},
+            {25, {"", "", "0012"}, with(sire("0012")), {}},
+            {27, {"   Воронежский тип"}, with(type11), {}},
+            {29, {kRedad, "1"}, with(type11), {}},
+            {31, {"", "", "0012"}, with(type11), {}},
+            // No pedigree farm in the district.
+            {33, {"ТОВАРНЫЕ ХОЗЯЙСТВА"}, with(cat31), kDairy14},
+            {36, {"Черно-пестрая"}, with(cat31), {}},
+            {38, {kRedad, "1"}, with(cat31), {}},
+            {40, {"", "", "0012"}, with(cat31), {}},
+            {42, {"   Воронежский тип"}, with(cat31), {}},
+            {44, {kRedad, "1"}, with(cat31), {}},
+            {46, {"", "", "0012"}, with(cat31), {}},
+        };
+        QTest::newRow("district 1") << 1 << 1 + 2 * 4 + 1 << QVariant::fromValue(cellsOf(blocks));
+    }
+}
+
+void Table14Test::summary()
+{
+    QFETCH(int, district);
+    QFETCH(int, count);
+    QFETCH(QVariant, cells);
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    const SummaryChoice choice{36, district ? std::optional<int>(district) : std::nullopt, 2025,
+                               "Воронежская область", district ? "Аннинский" : ""};
+    const SummaryTableDef recipe = reportTable(kTable14).summary();
+    QVERIFY(recipe.run);
+    QCOMPARE(recipe.sheet, QStringLiteral("табл14"));
+    QCOMPARE(recipe.run(recipe, choice, sheet), count);
+    QCOMPARE(sheet.value(4, 6).toInt(), 2025);
+    QCOMPARE(sheet.value(2, 8).toString(), QStringLiteral("Лист1"));
+    QCOMPARE(sheet.value(11, 2).toString(),
+             QStringLiteral("Воронежская область") + QString(8, u' ') + (district ? "Аннинский" : ""));
+    const Cells expected = cells.value<Cells>();
+    const Cells written = writtenFrom(sheet, 12);
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+        QVERIFY2(written.value(it.key()) == it.value(),
+                 qPrintable(QString("row %1 col %2: %3 instead of %4")
+                                .arg(it.key().first).arg(it.key().second)
+                                .arg(written.value(it.key()).toString(), it.value().toString())));
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        QVERIFY2(expected.contains(it.key()), qPrintable(QString("row %1 col %2: %3 not expected")
+                                                             .arg(it.key().first).arg(it.key().second)
+                                                             .arg(it.value().toString())));
+    QCOMPARE(sheet.headerCopiesAt, district ? QList<int>() : QList<int>{65});
+    // Every value cell written is small; the sire numbers are texts.
+    QVERIFY(sheet.isSmall(13, 5));
+    for (auto it = written.cbegin(); it != written.cend(); ++it)
+        if (it.key().second == 4)
+            QCOMPARE(it.value().typeId(), QMetaType::QString);
+}
+
+// Sires 9 and 10 come in that order. A line name with an apostrophe (not in
+// the book) is summed like any other.
+void Table14Test::summarySiresByNumberValue()
+{
+    Workplace place;
+    const RecordKey key = demoKey(1, 1, 11, 1, 1);
+    for (const char *sire : {"10", "9", "007", "100", "8"})
+        storeLine(key, {"Д'Артаньян 1", sire, 1, 1, 0, 0});
+    MemorySheet sheet;
+    const SummaryTableDef recipe = reportTable(kTable14).summary();
+    QCOMPARE(recipe.run(recipe, {36, std::nullopt, 2025, "Воронежская область", ""}, sheet), 3);
+    QStringList order;
+    for (int row = 19; row <= 27; row += 2)
+        order << sheet.value(row, 4).toString();
+    QCOMPARE(order, QStringList({"007", "8", "9", "10", "100"}));
+    QCOMPARE(sheet.value(17, 2).toString(), QStringLiteral("      Д'Артаньян 1  "));
+    QCOMPARE(sheet.value(17, 5).toInt(), 5);
+}
+
+// The sheet written into a copy of the summary workbook: an independent
+// reader sees numbers as numbers and the sire numbers as texts.
+void Table14Test::summaryWorkbook()
+{
+    Workplace place;
+    storeSummaryFixture();
+    const QString path = place.path("doc/stadmo_schet.xlsx");
+    copyTemplate("stadmo_schet.xlsx", path);
+    {
+        std::unique_ptr<SummaryWorkbook> book = openSummaryWorkbook(path);
+        const SummaryTableDef recipe = reportTable(kTable14).summary();
+        QCOMPARE(recipe.run(recipe, {36, std::nullopt, 2025, "Воронежская область", ""}, book->sheet("табл14")), 15);
+        book->save();
+    }
+    const char *script = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])["табл14"]
+print(json.dumps({"E13": ws["E13"].value, "H13": ws["H13"].value, "B15": ws["B15"].value,
+                  "D29": ws["D29"].value, "H38": ws["H38"].value, "B38": ws["B38"].value,
+                  "H66": ws["H66"].value, "B70": ws["B70"].value, "F68": ws["F68"].value,
+                  "size": ws["E13"].font.sz}, ensure_ascii=False))
+)";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", QString::fromUtf8(script), path});
+    QVERIFY(python.waitForFinished(60000));
+    QVERIFY2(python.exitCode() == 0, python.readAllStandardError().constData());
+    const QJsonObject read = QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    QVERIFY(read["E13"].isDouble());
+    QCOMPARE(read["E13"].toInt(), 27);
+    QCOMPARE(read["H13"].toInt(), 9);
+    QCOMPARE(read["B15"].toString(), QStringLiteral("Черно-пестрая"));
+    QVERIFY(read["D29"].isString());
+    QCOMPARE(read["D29"].toString(), QStringLiteral("0012"));
+    QVERIFY(read["H38"].isNull());
+    QCOMPARE(read["B38"].toString(), kDairy14);
+    QCOMPARE(read["H66"].toString(), QStringLiteral("Лист2"));
+    QCOMPARE(read["B70"].toString(), QStringLiteral("Порода, тип, линия"));
+    QCOMPARE(read["F68"].toInt(), 2025);
+    QCOMPARE(read["size"].toDouble(), 8.0);
 }
 
 QTEST_MAIN(Table14Test)

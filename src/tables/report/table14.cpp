@@ -7,6 +7,7 @@
 #include "platform/state.h"
 #include "tables/storedrow.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 
 namespace stadex::tabledefs {
@@ -220,6 +221,297 @@ SheetLayout exportLayout(const ExportSheet &table)
     return s;
 }
 
+// ---- Summary ----------------------------------------------------------------
+
+// The level scheme of the line structure: the total; every breed and each of
+// its breed types, each followed by its lines and each line by its sires;
+// the pedigree farms likewise; then every farm category but 11 with its
+// breeds. One sheet row per group with its four sums, an empty row after it.
+class LineScheme {
+public:
+    LineScheme(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
+        : m_table(table), m_choice(choice), m_sheet(sheet)
+    {
+    }
+
+    int run();
+
+private:
+    struct Group {
+        QVariantList sums;
+        QVariant key;
+    };
+    // The groups of `column` (none: one group) among the rows of the chosen
+    // region (or district) and year that meet the conditions.
+    QList<Group> groups(const QString &column, const QStringList &conditions, const QVariantList &bindings,
+                        const QString &orderBy = QString()) const;
+    static bool hasData(const QVariantList &sums);
+    // Writes one block: the heading texts of its first row (column, text),
+    // a second heading line in column B that the sums share.
+    void write(const QVariantList &sums, const QList<std::pair<int, QString>> &heading,
+               const QString &secondLine = QString());
+    void lineWalk(const QStringList &conditions, const QVariantList &bindings);
+    void breeds(const QStringList &conditions, const QVariantList &bindings, bool emptyTypeCounts);
+
+    const SummaryTableDef &m_table;
+    const SummaryChoice &m_choice;
+    SummarySheet &m_sheet;
+    int m_count = 0;
+    int m_pageNo = 1;
+    int m_curRow = 0;
+};
+
+const QString kPedigreeFarms = QStringLiteral("kkh in (21, 22, 23, 24)");
+const QString kDairy = QStringLiteral("ПОРОДЫ МОЛОЧНОГО НАПРАВЛ");
+
+QString bookName(const QString &sql, const QVariant &code)
+{
+    return dataMdl().scalar(sql, {code}).toString();
+}
+
+QString breedName(const QVariant &code) { return bookName(QStringLiteral("SELECT im FROM sppor WHERE kod=?"), code); }
+
+QList<LineScheme::Group> LineScheme::groups(const QString &column, const QStringList &conditions,
+                                            const QVariantList &bindings, const QString &orderBy) const
+{
+    QStringList where{QStringLiteral("kobl=?"), QStringLiteral("god=?")};
+    QVariantList values{m_choice.region, m_choice.year};
+    if (m_choice.district) {
+        where.append(QStringLiteral("krn=?"));
+        values.append(*m_choice.district);
+    }
+    where += conditions;
+    values += bindings;
+    QString sql = QStringLiteral("SELECT ") + m_table.aggregates.join(u',');
+    if (!column.isEmpty())
+        sql += u',' + column;
+    sql += QStringLiteral(" FROM ") + m_table.dataTable + QStringLiteral(" WHERE ")
+           + where.join(QStringLiteral(" AND "));
+    // Grouped also without a group column, so that no rows give no group.
+    QStringList groupBy{QStringLiteral("kobl"), QStringLiteral("god")};
+    if (m_choice.district)
+        groupBy.append(QStringLiteral("krn"));
+    if (!column.isEmpty())
+        groupBy.append(column);
+    sql += QStringLiteral(" GROUP BY ") + groupBy.join(u',');
+    if (!column.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? column : orderBy);
+    QList<Group> rows;
+    QSqlQuery query = dataMdl().run(sql, values);
+    const int sums = int(m_table.aggregates.size());
+    while (query.next()) {
+        Group g;
+        for (int i = 0; i < sums; ++i)
+            g.sums.append(query.value(i));
+        if (!column.isEmpty())
+            g.key = query.value(sums);
+        rows.append(g);
+    }
+    return rows;
+}
+
+// A sum has data when its text is not "0"; an empty sum counts as data.
+bool LineScheme::hasData(const QVariantList &sums)
+{
+    for (const QVariant &sum : sums)
+        if (sum.isNull() || sum.toString().trimmed() != QStringLiteral("0"))
+            return true;
+    return false;
+}
+
+void LineScheme::write(const QVariantList &sums, const QList<std::pair<int, QString>> &heading,
+                       const QString &secondLine)
+{
+    int row = m_curRow;
+    int block = row;
+    const int rowsLeft = m_table.pageLength - row % m_table.pageLength;
+    if (rowsLeft <= m_table.breakRowsLeft) {
+        row += rowsLeft + 1;
+        m_sheet.copyHeader(m_table.headerRows, m_table.headerCols, row);
+        ++m_pageNo;
+        m_sheet.setCell(row + 1, m_table.headerCols, QStringLiteral("Лист%1").arg(m_pageNo), false);
+        row += m_table.breakAdvance;
+        block = row;
+    }
+    for (const auto &[col, text] : heading)
+        m_sheet.setCell(row + 1, col, text, true);
+    if (!secondLine.isNull()) {
+        m_sheet.setCell(row + 2, 2, secondLine, true);
+        ++block;
+    }
+    // 0 leaves its cell empty.
+    for (int k = 0; k < sums.size(); ++k) {
+        const QVariant &sum = sums.at(k);
+        const QVariant value = sum.isNull() || sum.toLongLong() == 0 ? QVariant() : QVariant(sum.toLongLong());
+        m_sheet.setCell(block + 1, m_table.firstValueCol + k, value, true);
+    }
+    // The block's row, then one empty row.
+    m_curRow = block + 2;
+}
+
+// Each line of the group with data, each followed by its sires with data
+// in the order of their numbers' values.
+void LineScheme::lineWalk(const QStringList &conditions, const QVariantList &bindings)
+{
+    const QString line = QStringLiteral("T141");
+    const QString sire = QStringLiteral("T142");
+    for (const Group &g : groups(line, conditions, bindings)) {
+        const QString name = g.key.toString();
+        if (hasData(g.sums)) {
+            QString escaped = name;
+            escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+            QSqlQuery book = dataMdl().run(
+                QStringLiteral("SELECT kod, gkp FROM sklin WHERE im LIKE ? ESCAPE '\\' LIMIT 1"), {escaped});
+            const bool known = book.next();
+            const QString code = known ? book.value(0).toString() : QString();
+            const QString title = name + QStringLiteral("  ") + (known ? book.value(1).toString() : QString());
+            write(g.sums, {{2, QString(6, u' ') + title}, {3, code}});
+        }
+        for (const Group &bull : groups(sire, conditions + QStringList{line + QStringLiteral(" IS ?")},
+                                        bindings + QVariantList{g.key},
+                                        QStringLiteral("CAST(T142 AS REAL), T142"))) {
+            if (hasData(bull.sums))
+                write(bull.sums, {{4, bull.key.toString()}});
+        }
+    }
+}
+
+// Breeds with their lines, then each breed's types with theirs. A breed or
+// type with data counts twice; below a category a type without data once.
+void LineScheme::breeds(const QStringList &conditions, const QVariantList &bindings, bool emptyTypeCounts)
+{
+    for (const Group &b : groups(QStringLiteral("kpor"), conditions, bindings)) {
+        const QString breed = breedName(b.key);
+        appState().key.kpor = b.key.toString();
+        appState().curPorName = breed;
+        const QStringList breedConditions = conditions + QStringList{QStringLiteral("kpor=?")};
+        const QVariantList breedBindings = bindings + QVariantList{b.key};
+        if (hasData(b.sums)) {
+            write(b.sums, {{2, breed}});
+            ++m_count;
+            lineWalk(breedConditions, breedBindings);
+            ++m_count;
+        }
+        // The types of every breed listed, whether the breed had data or not.
+        for (const Group &t : groups(QStringLiteral("ktip"), breedConditions + QStringList{QStringLiteral("ktip<>?")},
+                                     breedBindings + QVariantList{b.key})) {
+            const QString type = breedName(t.key);
+            appState().key.ktip = t.key.toString();
+            appState().curTypName = type;
+            if (hasData(t.sums)) {
+                write(t.sums, {{2, QString(3, u' ') + type}});
+                ++m_count;
+                lineWalk(breedConditions + QStringList{QStringLiteral("ktip=?")}, breedBindings + QVariantList{t.key});
+                ++m_count;
+            } else if (emptyTypeCounts) {
+                ++m_count;
+            }
+        }
+    }
+}
+
+int LineScheme::run()
+{
+    m_count = 0;
+    m_pageNo = 1;
+    m_curRow = m_table.startRow;
+    m_sheet.setCell(m_table.yearCell.row, m_table.yearCell.col, m_choice.year, false);
+    m_sheet.setCell(m_table.regionCell.row, m_table.regionCell.col,
+                    m_choice.regionName + QString(8, u' ') + m_choice.districtName, false);
+    m_sheet.setCell(m_table.pageCell.row, m_table.pageCell.col, QStringLiteral("Лист1"), false);
+
+    for (const Group &g : groups({}, {}, {}))
+        if (hasData(g.sums)) {
+            write(g.sums, {});
+            ++m_count;
+        }
+    breeds({}, {}, false);
+
+    for (const Group &g : groups({}, {kPedigreeFarms}, {}))
+        if (hasData(g.sums)) {
+            write(g.sums, {{2, QStringLiteral("ПЛЕМЕННЫЕ ХОЗЯЙСТВА")}}, kDairy);
+            ++m_count;
+        }
+    breeds({kPedigreeFarms}, {}, false);
+
+    // A category without data is passed over with all below it; a
+    // category's own block is not counted.
+    for (const Group &c : groups(QStringLiteral("kkh"), {QStringLiteral("kkh<>11")}, {})) {
+        const QString name = bookName(QStringLiteral("SELECT imy FROM kodkx WHERE kkx=?"), c.key);
+        appState().key.kkh = c.key.toString();
+        appState().curKatXozName = name;
+        if (!hasData(c.sums))
+            continue;
+        write(c.sums, {{2, QLocale(QLocale::Russian).toUpper(name)}}, kDairy);
+        breeds({QStringLiteral("kkh=?")}, {c.key}, true);
+    }
+    return m_count;
+}
+
+int runSummary(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
+{
+    return LineScheme(table, choice, sheet).run();
+}
+
+SummaryTableDef summary()
+{
+    SummaryTableDef s;
+    s.label = QStringLiteral("14");
+    s.dataTable = QStringLiteral("tabl14");
+    s.sheet = QStringLiteral("табл14");
+    for (int n = 3; n <= 6; ++n)
+        s.aggregates.append(QStringLiteral("sum(T14%1)").arg(n));
+    s.rowWidth = 4;
+    s.startRow = 12;
+    s.labelCol = 2;
+    s.firstValueCol = 5;
+    s.pageLength = 64;
+    s.breakRowsLeft = 4;
+    s.headerRows = 10;
+    s.headerCols = 8;
+    s.breakAdvance = 9;
+    s.yearCell = {4, 6};
+    s.regionCell = {11, 2};
+    s.pageCell = {2, 8};
+    s.run = runSummary;
+    return s;
+}
+
+// The header block A1:H10 that a page break copies, the region line in
+// row 11; the blocks from row 13 down.
+SheetLayout summaryLayout(const SummaryTableDef &def)
+{
+    using namespace summarylayout;
+    using Align = CellLook::Align;
+    SheetLayout s;
+    s.name = def.sheet;
+    s.rowsPerPage = def.pageLength;
+    s.columnWidths = {{1, 2}, {2, 36}, {3, 9}, {4, 16}, {5, 11}, {6, 11}, {7, 11}, {8, 11}};
+    const CellLook head = look(8, false, Align::Center, true);
+    s.put(QStringLiteral("H1"), QStringLiteral("Таблица 14"), look(9, false, Align::Right));
+    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    s.merge(range(4, 2, 4, def.yearCell.col - 1),
+            QStringLiteral("ГЕНЕАЛОГИЧЕСКАЯ СТРУКТУРА МАТОЧНОГО СТАДА ПО ПРИНАДЛЕЖНОСТИ К ЛИНИЯМ В"),
+            look(10, true, Align::Right));
+    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(10, true, Align::Center));
+    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(10, true, Align::Left));
+    s.merge(QStringLiteral("B6:B9"), QStringLiteral("Порода, тип, линия"), head);
+    s.merge(QStringLiteral("C6:C9"), QStringLiteral("Код линии"), head);
+    s.merge(QStringLiteral("D6:D9"), QStringLiteral("Инвентарный номер быка-отца"), head);
+    s.merge(QStringLiteral("E6:E9"), QStringLiteral("Всего маточного поголовья, гол."), head);
+    s.merge(QStringLiteral("F6:H6"), QStringLiteral("В том числе, гол."), head);
+    s.merge(QStringLiteral("F7:G7"), QStringLiteral("коровы"), head);
+    s.merge(QStringLiteral("H7:H9"), QStringLiteral("телки всех возрастов"), head);
+    s.merge(QStringLiteral("F8:F9"), QStringLiteral("всех возрастов"), head);
+    s.merge(QStringLiteral("G8:G9"), QStringLiteral("из них первого отела"), head);
+    const QStringList numbers{QStringLiteral("А"), QStringLiteral("Б"), QStringLiteral("В"), QStringLiteral("1"),
+                              QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
+    for (int col = 2; col <= 8; ++col)
+        s.put(cellName(10, col), numbers.at(col - 2), head);
+    s.put(cellName(def.regionCell.row, def.regionCell.col), QString(), look(10, true, Align::Left));
+    return s;
+}
+
 } // namespace
 
 } // namespace stadex::tabledefs
@@ -371,6 +663,8 @@ ReportTable defineTable14()
     t.links = links();
     t.exportSheet = exportSheet;
     t.exportLayout = exportLayout;
+    t.summary = summary;
+    t.summaryLayout = summaryLayout;
     return t;
 }
 
