@@ -7,6 +7,7 @@
 #include "platform/state.h"
 #include "tables/storedrow.h"
 
+#include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
 
@@ -239,12 +240,19 @@ public:
 private:
     struct Group {
         QVariantList sums;
-        QVariant key;
+        QVariant key;       // the value of the first group column
+        QVariantList keys;  // the values of every group column
     };
-    // The groups of `column` (none: one group) among the rows of the chosen
+    // The groups of `columns` (none: one group) among the rows of the chosen
     // region (or district) and year that meet the conditions.
-    QList<Group> groups(const QString &column, const QStringList &conditions, const QVariantList &bindings,
+    QList<Group> groups(const QStringList &columns, const QStringList &conditions, const QVariantList &bindings,
                         const QString &orderBy = QString()) const;
+    QList<Group> groups(const QString &column, const QStringList &conditions, const QVariantList &bindings) const
+    {
+        return groups(column.isEmpty() ? QStringList() : QStringList{column}, conditions, bindings);
+    }
+    // The line's code and title ("name  herd-book mark") from the line book.
+    std::pair<QString, QString> lineBook(const QString &name);
     static bool hasData(const QVariantList &sums);
     // Writes one block: the heading texts of its first row (column, text),
     // a second heading line in column B that the sums share.
@@ -259,6 +267,7 @@ private:
     int m_count = 0;
     int m_pageNo = 1;
     int m_curRow = 0;
+    QHash<QString, std::pair<QString, QString>> m_lines;
 };
 
 const QString kPedigreeFarms = QStringLiteral("kkh in (21, 22, 23, 24)");
@@ -271,7 +280,7 @@ QString bookName(const QString &sql, const QVariant &code)
 
 QString breedName(const QVariant &code) { return bookName(QStringLiteral("SELECT im FROM sppor WHERE kod=?"), code); }
 
-QList<LineScheme::Group> LineScheme::groups(const QString &column, const QStringList &conditions,
+QList<LineScheme::Group> LineScheme::groups(const QStringList &columns, const QStringList &conditions,
                                             const QVariantList &bindings, const QString &orderBy) const
 {
     QStringList where{QStringLiteral("kobl=?"), QStringLiteral("god=?")};
@@ -282,20 +291,17 @@ QList<LineScheme::Group> LineScheme::groups(const QString &column, const QString
     }
     where += conditions;
     values += bindings;
-    QString sql = QStringLiteral("SELECT ") + m_table.aggregates.join(u',');
-    if (!column.isEmpty())
-        sql += u',' + column;
-    sql += QStringLiteral(" FROM ") + m_table.dataTable + QStringLiteral(" WHERE ")
-           + where.join(QStringLiteral(" AND "));
+    QString sql = QStringLiteral("SELECT ") + (QStringList(m_table.aggregates) + columns).join(u',')
+                  + QStringLiteral(" FROM ") + m_table.dataTable + QStringLiteral(" WHERE ")
+                  + where.join(QStringLiteral(" AND "));
     // Grouped also without a group column, so that no rows give no group.
     QStringList groupBy{QStringLiteral("kobl"), QStringLiteral("god")};
     if (m_choice.district)
         groupBy.append(QStringLiteral("krn"));
-    if (!column.isEmpty())
-        groupBy.append(column);
+    groupBy += columns;
     sql += QStringLiteral(" GROUP BY ") + groupBy.join(u',');
-    if (!column.isEmpty())
-        sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? column : orderBy);
+    if (!columns.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + (orderBy.isEmpty() ? columns.join(u',') : orderBy);
     QList<Group> rows;
     QSqlQuery query = dataMdl().run(sql, values);
     const int sums = int(m_table.aggregates.size());
@@ -303,11 +309,29 @@ QList<LineScheme::Group> LineScheme::groups(const QString &column, const QString
         Group g;
         for (int i = 0; i < sums; ++i)
             g.sums.append(query.value(i));
-        if (!column.isEmpty())
-            g.key = query.value(sums);
+        for (int i = 0; i < columns.size(); ++i)
+            g.keys.append(query.value(sums + i));
+        g.key = g.keys.value(0);
         rows.append(g);
     }
     return rows;
+}
+
+std::pair<QString, QString> LineScheme::lineBook(const QString &name)
+{
+    const auto known = m_lines.constFind(name);
+    if (known != m_lines.constEnd())
+        return *known;
+    QString pattern = name;
+    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
+    QSqlQuery book =
+        dataMdl().run(QStringLiteral("SELECT kod, gkp FROM sklin WHERE im LIKE ? ESCAPE '\\' LIMIT 1"), {pattern});
+    // A line the book does not hold: no code, the name and two blanks.
+    std::pair<QString, QString> line{QString(), name + QStringLiteral("  ")};
+    if (book.next())
+        line = {book.value(0).toString(), name + QStringLiteral("  ") + book.value(1).toString()};
+    m_lines.insert(name, line);
+    return line;
 }
 
 // A sum has data when its text is not "0"; an empty sum counts as data.
@@ -350,29 +374,28 @@ void LineScheme::write(const QVariantList &sums, const QList<std::pair<int, QStr
 }
 
 // Each line of the group with data, each followed by its sires with data
-// in the order of their numbers' values.
+// in the order of their numbers' values. The sires of all lines come in one
+// statement, so a group costs two statements however many lines it has.
 void LineScheme::lineWalk(const QStringList &conditions, const QVariantList &bindings)
 {
     const QString line = QStringLiteral("T141");
     const QString sire = QStringLiteral("T142");
+    // A line without a name is a line of its own, apart from the empty name.
+    const auto lineKey = [](const QVariant &name) {
+        return name.isNull() ? QStringLiteral("N") : QStringLiteral("T") + name.toString();
+    };
+    QHash<QString, QList<Group>> sires;
+    for (const Group &bull : groups({line, sire}, conditions, bindings,
+                                    QStringLiteral("T141, CAST(T142 AS REAL), T142")))
+        sires[lineKey(bull.keys.at(0))].append(bull);
     for (const Group &g : groups(line, conditions, bindings)) {
-        const QString name = g.key.toString();
         if (hasData(g.sums)) {
-            QString escaped = name;
-            escaped.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-            QSqlQuery book = dataMdl().run(
-                QStringLiteral("SELECT kod, gkp FROM sklin WHERE im LIKE ? ESCAPE '\\' LIMIT 1"), {escaped});
-            const bool known = book.next();
-            const QString code = known ? book.value(0).toString() : QString();
-            const QString title = name + QStringLiteral("  ") + (known ? book.value(1).toString() : QString());
+            const auto [code, title] = lineBook(g.key.toString());
             write(g.sums, {{2, QString(6, u' ') + title}, {3, code}});
         }
-        for (const Group &bull : groups(sire, conditions + QStringList{line + QStringLiteral(" IS ?")},
-                                        bindings + QVariantList{g.key},
-                                        QStringLiteral("CAST(T142 AS REAL), T142"))) {
+        for (const Group &bull : sires.value(lineKey(g.key)))
             if (hasData(bull.sums))
-                write(bull.sums, {{4, bull.key.toString()}});
-        }
+                write(bull.sums, {{4, bull.keys.at(1).toString()}});
     }
 }
 
@@ -420,14 +443,14 @@ int LineScheme::run()
                     m_choice.regionName + QString(8, u' ') + m_choice.districtName, false);
     m_sheet.setCell(m_table.pageCell.row, m_table.pageCell.col, QStringLiteral("Лист1"), false);
 
-    for (const Group &g : groups({}, {}, {}))
+    for (const Group &g : groups(QString(), {}, {}))
         if (hasData(g.sums)) {
             write(g.sums, {});
             ++m_count;
         }
     breeds({}, {}, false);
 
-    for (const Group &g : groups({}, {kPedigreeFarms}, {}))
+    for (const Group &g : groups(QString(), {kPedigreeFarms}, {}))
         if (hasData(g.sums)) {
             write(g.sums, {{2, QStringLiteral("ПЛЕМЕННЫЕ ХОЗЯЙСТВА")}}, kDairy);
             ++m_count;
