@@ -120,8 +120,12 @@ QString noData(const SummaryRequest &request)
 }
 
 void run(const SummaryRequest &request, const QString &templateName, const SummaryWorkbookOpener &open,
-         SummaryOutcome &outcome)
+         const SummaryWatcher &watch, SummaryOutcome &outcome)
 {
+    const auto tell = [&watch](SummaryStep step, const QString &label) {
+        if (watch)
+            watch(step, label);
+    };
     QStringList &log = outcome.log;
     AppState &state = appState();
     state.curOblName = request.regionName;
@@ -169,6 +173,7 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
         }
     }
     setSelection(request, choice);
+    tell(SummaryStep::KeysChecked, {});
     if (!allPassed) {
         log.append(QStringLiteral("Необходимо исправить межтабличные увязки, а только затем запускать Счет!"));
         return;
@@ -198,7 +203,9 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
     for (const SummaryTableDef &table : summaryTables()) {
         try {
             const int count = SummaryEngine(table, choice, workbook->sheet(table.sheet)).run();
+            tell(SummaryStep::SheetWritten, table.label);
             workbook->save();
+            tell(SummaryStep::WorkbookSaved, table.label);
             log += SummaryEngine::logLines(table, count);
             written += count;
         } catch (const Error &e) {
@@ -219,11 +226,11 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
 } // namespace
 
 SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
-                          const SummaryWorkbookOpener &open)
+                          const SummaryWorkbookOpener &open, const SummaryWatcher &watch)
 {
     SummaryOutcome outcome;
     try {
-        run(request, templateName, open, outcome);
+        run(request, templateName, open, watch, outcome);
     } catch (const Error &e) {
         outcome.error = e.message();
     }
