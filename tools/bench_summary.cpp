@@ -37,6 +37,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <malloc.h>
 #include <map>
 
 using namespace stadex;
@@ -63,6 +64,8 @@ double residentMb() { return statusMb("VmRSS:"); }
 
 void resetPeak()
 {
+    malloc_trim(0); // freed memory back to the system first
+
     QFile clear(QStringLiteral("/proc/self/clear_refs"));
     if (clear.open(QIODevice::WriteOnly))
         clear.write("5");
