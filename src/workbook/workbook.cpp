@@ -10,6 +10,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <pugixml.hpp>
 #include <string_view>
@@ -245,8 +246,11 @@ struct SheetModel {
         }
         if (!create)
             return nullptr;
+        // A row added below the others is mostly as wide as the one above.
+        const size_t width = at == rows.end() && !rows.empty() ? rows.back().cells.size() : 0;
         at = rows.insert(at, Row{});
         at->r = r;
+        at->cells.reserve(width);
         return &*at;
     }
 
@@ -403,28 +407,68 @@ void loadModel(pugi::xml_node worksheet, SheetModel &model)
     }
 }
 
-void appendNumber(QByteArray &out, long long value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, qsizetype(result.ptr - buffer));
-}
+// Appends to a byte array through a cached pointer: the rows of a large
+// sheet are millions of small pieces.
+class Output {
+public:
+    explicit Output(QByteArray &bytes) : m_bytes(bytes), m_size(bytes.size()) { m_data = m_bytes.data(); }
+    ~Output() { m_bytes.resize(m_size); }
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
 
-void appendEscaped(QByteArray &out, const QByteArray &text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&': out.append("&amp;"); break;
-        case '<': out.append("&lt;"); break;
-        case '>': out.append("&gt;"); break;
-        case '"': out.append("&quot;"); break;
-        case '\r': out.append("&#13;"); break;
-        case '\n': out.append("&#10;"); break;
-        case '\t': out.append("&#9;"); break;
-        default: out.append(c);
+    void put(char c)
+    {
+        need(1);
+        m_data[m_size++] = c;
+    }
+    void put(const char *text, qsizetype n)
+    {
+        need(n);
+        memcpy(m_data + m_size, text, size_t(n));
+        m_size += n;
+    }
+    template <size_t N>
+    void put(const char (&literal)[N])
+    {
+        put(literal, qsizetype(N - 1));
+    }
+    void put(const QByteArray &bytes) { put(bytes.constData(), bytes.size()); }
+    template <typename Number>
+    void number(Number value)
+    {
+        need(32);
+        const auto result = std::to_chars(m_data + m_size, m_data + m_size + 32, value);
+        m_size = result.ptr - m_data;
+    }
+    void escaped(const QByteArray &text)
+    {
+        for (char c : text) {
+            switch (c) {
+            case '&': put("&amp;"); break;
+            case '<': put("&lt;"); break;
+            case '>': put("&gt;"); break;
+            case '"': put("&quot;"); break;
+            case '\r': put("&#13;"); break;
+            case '\n': put("&#10;"); break;
+            case '\t': put("&#9;"); break;
+            default: put(c);
+            }
         }
     }
-}
+
+private:
+    void need(qsizetype n)
+    {
+        if (m_size + n <= m_bytes.size())
+            return;
+        m_bytes.resize(std::max({m_bytes.capacity(), m_bytes.size() * 2, m_size + n + 4096}));
+        m_data = m_bytes.data();
+    }
+
+    QByteArray &m_bytes;
+    qsizetype m_size;
+    char *m_data;
+};
 
 // Column letters, made once per column.
 class ColumnLetters {
@@ -444,67 +488,68 @@ private:
     std::vector<QByteArray> m_letters;
 };
 
-void writeRows(QByteArray &out, const SheetModel &model)
+void writeRows(Output &out, const SheetModel &model)
 {
     ColumnLetters letters;
-    char number[64];
     for (const Row &row : model.rows) {
-        out.append("<row r=\"");
-        appendNumber(out, row.r);
-        out.append('"');
+        out.put("<row r=\"");
+        out.number(row.r);
+        out.put('"');
         for (const auto &[name, value] : row.attributes) {
-            out.append(' ');
-            out.append(name);
-            out.append("=\"");
-            appendEscaped(out, value);
-            out.append('"');
+            out.put(' ');
+            out.put(name);
+            out.put("=\"");
+            out.escaped(value);
+            out.put('"');
         }
         if (row.cells.empty()) {
-            out.append("/>");
+            out.put("/>");
             continue;
         }
-        out.append('>');
+        out.put('>');
         for (const Cell &cell : row.cells) {
-            out.append("<c r=\"");
-            out.append(letters(cell.col));
-            appendNumber(out, row.r);
-            out.append('"');
+            out.put("<c r=\"");
+            out.put(letters(cell.col));
+            out.number(row.r);
+            out.put('"');
             if (cell.style != 0) {
-                out.append(" s=\"");
-                appendNumber(out, cell.style);
-                out.append('"');
+                out.put(" s=\"");
+                out.number(cell.style);
+                out.put('"');
             }
             switch (cell.kind) {
             case Cell::Blank:
-                out.append("/>");
+                out.put("/>");
                 break;
-            case Cell::Number: {
-                const auto result = std::to_chars(number, number + sizeof number, cell.number);
-                out.append("><v>");
-                out.append(number, qsizetype(result.ptr - number));
-                out.append("</v></c>");
+            case Cell::Number:
+                out.put("><v>");
+                out.number(cell.number);
+                out.put("</v></c>");
+                break;
+            case Cell::Shared:
+                out.put(" t=\"s\"><v>");
+                out.number(cell.index);
+                out.put("</v></c>");
+                break;
+            case Cell::Raw: {
+                const QByteArray &raw = model.raw[size_t(cell.index)];
+                out.put(raw.constData() + 2, raw.size() - 2); // past "<c"
                 break;
             }
-            case Cell::Shared:
-                out.append(" t=\"s\"><v>");
-                appendNumber(out, cell.index);
-                out.append("</v></c>");
-                break;
-            case Cell::Raw:
-                out.append(model.raw[size_t(cell.index)].mid(2)); // past "<c"
-                break;
             }
         }
-        out.append("</row>");
+        out.put("</row>");
     }
 }
 
-void writeMerges(QByteArray &out, const SheetModel &model)
+void writeMerges(Output &out, const SheetModel &model)
 {
     for (const Range &range : model.merges) {
-        out.append("<mergeCell ref=\"");
-        out.append(ss(cellName(range.first.row, range.first.col) + u':' + cellName(range.last.row, range.last.col)));
-        out.append("\"/>");
+        const QByteArray ref = (cellName(range.first.row, range.first.col) + u':'
+                                + cellName(range.last.row, range.last.col)).toLatin1();
+        out.put("<mergeCell ref=\"");
+        out.put(ref);
+        out.put("\"/>");
     }
 }
 
@@ -530,6 +575,7 @@ struct Workbook::Data {
     struct SheetInfo {
         QString name;
         QString part;
+        Part *data = nullptr; // the part named `part`
     };
     QList<SheetInfo> sheets;
     QString stylesPart;
@@ -550,10 +596,11 @@ struct Workbook::Data {
 
     Part *part(const QString &name) const { return partByName.value(name); }
 
-    void touch(Part &p)
+    static void touch(Part &p)
     {
         p.changed = true;
-        p.packed.reset();
+        if (p.packed)
+            p.packed.reset();
     }
     void touch(const QString &name)
     {
@@ -596,30 +643,31 @@ struct Workbook::Data {
 
     pugi::xml_node worksheet(int index)
     {
-        pugi::xml_document &document = doc(sheets[index].part);
-        pugi::xml_node root = document.document_element();
+        Part &p = *sheets[index].data;
+        if (p.model)
+            return p.doc->document_element();
+        pugi::xml_node root = doc(p.name).document_element();
         if (std::string_view(root.name()) != "worksheet")
             throw Error(QStringLiteral("Лист %1 книги %2 не является листом таблицы.").arg(sheets[index].name, path));
-        Part &p = *part(sheets[index].part);
-        if (!p.model) {
-            auto model = std::make_unique<SheetModel>();
-            loadModel(root, *model);
-            p.model = std::move(model);
-        }
+        auto model = std::make_unique<SheetModel>();
+        loadModel(root, *model);
+        p.model = std::move(model);
         return root;
     }
 
     SheetModel &model(int index)
     {
-        worksheet(index);
-        return *part(sheets[index].part)->model;
+        Part &p = *sheets[index].data;
+        if (!p.model)
+            worksheet(index);
+        return *p.model;
     }
 
     // The sheet's model, to be changed.
     SheetModel &changing(int index)
     {
         SheetModel &m = model(index);
-        touch(sheets[index].part);
+        touch(*sheets[index].data);
         return m;
     }
 
@@ -756,7 +804,7 @@ struct Workbook::Data {
     QByteArray sheetXml(int index)
     {
         pugi::xml_node root = worksheet(index);
-        const SheetModel &m = *part(sheets[index].part)->model;
+        const SheetModel &m = *sheets[index].data->model;
 
         int top = 0, left = 0, bottom = 0, right = 0;
         for (const Row &row : m.rows)
@@ -784,7 +832,7 @@ struct Workbook::Data {
             mergeCells.append_child(pugi::node_pi).set_name("stadex-merges");
         }
         Writer writer;
-        part(sheets[index].part)->doc->save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        sheets[index].data->doc->save(writer, "", pugi::format_raw, pugi::encoding_utf8);
         sheetData.remove_child(rowsMark);
         if (mergeCells)
             root.remove_child(mergeCells);
@@ -797,20 +845,23 @@ struct Workbook::Data {
         qsizetype cells = 0;
         for (const Row &row : m.rows)
             cells += qsizetype(row.cells.size());
-        QByteArray out;
-        out.reserve(tree.size() + cells * 36 + qsizetype(m.rows.size()) * 24 + qsizetype(m.merges.size()) * 32);
-        out.append(tree.constData(), rowsAt);
-        writeRows(out, m);
-        const qsizetype afterRows = rowsAt + qsizetype(strlen("<?stadex-rows?>"));
-        if (mergeCells) {
-            out.append(tree.constData() + afterRows, mergesAt - afterRows);
-            writeMerges(out, m);
-            const qsizetype afterMerges = mergesAt + qsizetype(strlen("<?stadex-merges?>"));
-            out.append(tree.constData() + afterMerges, tree.size() - afterMerges);
-        } else {
-            out.append(tree.constData() + afterRows, tree.size() - afterRows);
+        QByteArray bytes;
+        bytes.reserve(tree.size() + cells * 36 + qsizetype(m.rows.size()) * 24 + qsizetype(m.merges.size()) * 32);
+        {
+            Output out(bytes);
+            out.put(tree.constData(), rowsAt);
+            writeRows(out, m);
+            const qsizetype afterRows = rowsAt + qsizetype(strlen("<?stadex-rows?>"));
+            if (mergeCells) {
+                out.put(tree.constData() + afterRows, mergesAt - afterRows);
+                writeMerges(out, m);
+                const qsizetype afterMerges = mergesAt + qsizetype(strlen("<?stadex-merges?>"));
+                out.put(tree.constData() + afterMerges, tree.size() - afterMerges);
+            } else {
+                out.put(tree.constData() + afterRows, tree.size() - afterRows);
+            }
         }
-        return out;
+        return bytes;
     }
 
     // The part deflated as it stands now; a part unchanged since it was last
@@ -822,7 +873,7 @@ struct Workbook::Data {
         QByteArray bytes;
         if (p.changed && p.model) {
             int index = 0;
-            while (sheets[index].part != p.name)
+            while (sheets[index].data != &p)
                 ++index;
             bytes = sheetXml(index);
         } else if (p.changed && p.doc) {
@@ -891,7 +942,7 @@ Workbook Workbook::open(const QString &path)
         const QString part = targets.value(id);
         if (part.isEmpty() || !data.part(part))
             continue; // chart sheets and dangling references hold no cells
-        data.sheets.append({qs(sheet.attribute("name").value()), part});
+        data.sheets.append({qs(sheet.attribute("name").value()), part, data.part(part)});
     }
     return book;
 }
@@ -1066,7 +1117,7 @@ void Sheet::setText(int row, int col, const QString &text)
 void Sheet::clear(int row, int col)
 {
     if (Cell *cell = m_book->d->model(m_index).findCell(row, col, false)) {
-        m_book->d->touch(m_book->d->sheets[m_index].part);
+        m_book->d->touch(*m_book->d->sheets[m_index].data);
         cell->kind = Cell::Blank;
         cell->number = 0;
     }

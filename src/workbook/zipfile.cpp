@@ -71,8 +71,10 @@ PackedEntry packEntry(const QString &name, const QByteArray &data)
     entry.crc = quint32(crc32_z(crc32_z(0, nullptr, 0), reinterpret_cast<const Bytef *>(data.constData()),
                                 size_t(data.size())));
     z_stream stream{};
-    // Raw deflate (no zlib header), as the archive format stores it.
-    if (deflateInit2(&stream, 6, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    // Raw deflate (no zlib header), as the archive format stores it, at the
+    // fastest level: a sheet's XML shrinks about tenfold at any level, and
+    // the higher ones take three times as long for a tenth less.
+    if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw Error(QStringLiteral("Недостаточно памяти для записи книги."));
     entry.packed.resize(qsizetype(deflateBound(&stream, uLong(data.size()))));
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
