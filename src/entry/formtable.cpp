@@ -40,7 +40,7 @@ constexpr ShowRoutine kShowRoutines[18] = {
     ShowTable11, ShowTable12, ShowTable13, ShowTable14, ShowTable15, ShowTable15a,
 };
 
-bool isTable14(const ReportTable &table) { return table.label == QLatin1String("14"); }
+bool isTable14(const ReportTable &table) { return table.rowList; }
 
 // Buttons of the table-14 navigator: 0 first, 1 prior, 2 next, 3 last.
 constexpr int kNavigatorDelete = 4;
@@ -90,7 +90,7 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
 
     int editButtons = 1;
     for (const ReportTable &table : reportTables()) {
-        const bool ownNames = table.label == QLatin1String("6");
+        const bool ownNames = table.ownEditButtonNames;
         m_entryPages << buildEntryPage(table, ownNames ? 0 : editButtons);
         if (!ownNames)
             editButtons += 2;
@@ -117,6 +117,12 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
         for (int i = 0; i < page.rowMoves.size(); ++i)
             bind(page.rowMoves.at(i), [this, i] { DBNavigatorTbl14Click(i); });
         bind(page.rowDelete, [this] { DBNavigatorTbl14Click(kNavigatorDelete); });
+        if (table.leave)
+            for (int i = 0; i < page.cells.size(); ++i) {
+                page.cells.at(i)->setProperty("leaveOrdinal", ordinal);
+                page.cells.at(i)->setProperty("leaveIndex", i);
+                page.cells.at(i)->installEventFilter(this);
+            }
     }
     setKeyLabels(m_entryPages.first());
 
@@ -186,7 +192,7 @@ void TFormTable::showStoredRow(const ReportTable &table, const StoredRow &row)
     EntryPage &page = m_entryPages[table.ordinal - 1];
     if (page.namesPanel)
         page.namesPanel->setText(keyNamesLine());
-    if (table.ordinal != 1)
+    if (!table.keySuffix.isEmpty())
         setKeyLabels(page);
     if (isTable14(table)) {
         showTable14Page(page);
@@ -213,7 +219,7 @@ void TFormTable::showBreedPick(const ReportTable &table, EntryPage &page, const 
         if (column.kind == ValueKind::Code)
             codeColumns << column.name;
     if (!row.found) {
-        if (table.label == QLatin1String("13"))
+        if (table.breedPick.clearImprovingWithoutRow)
             page.improvingCode->clear();
         return;
     }
@@ -225,6 +231,41 @@ void TFormTable::showBreedPick(const ReportTable &table, EntryPage &page, const 
         page.breedList->clearEditText();
     page.improvedCode->setText(improved.toString());
     page.improvingCode->setText(improving.toString());
+}
+
+bool TFormTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut && !m_inLeaveCheck) {
+        const QVariant ordinal = watched->property("leaveOrdinal");
+        if (ordinal.isValid()) {
+            const int index = watched->property("leaveIndex").toInt();
+            // After the filters of the cell itself (placeholders) have run.
+            QMetaObject::invokeMethod(this, [this, o = ordinal.toInt(), index] { guarded([&] { cellLeft(o, index); }); },
+                                      Qt::QueuedConnection);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormTable::cellLeft(int ordinal, int index)
+{
+    const ReportTable &table = reportTable(ordinal);
+    EntryPage &page = m_entryPages[ordinal - 1];
+    if (!table.leave || index < 0 || index >= page.cells.size())
+        return;
+    CellTexts texts;
+    for (int i = 0; i < table.cells.size(); ++i)
+        texts.insert(table.cells.at(i).name, cellText(table.cells.at(i), page.cells.at(i)));
+    const LeaveFinding finding = table.leave(table, table.cells.at(index).number, texts);
+    for (auto it = finding.changes.cbegin(); it != finding.changes.cend(); ++it)
+        if (QWidget *cell = page.cellByName.value(it.key()))
+            setCellText(cell, it.value());
+    if (finding.passed())
+        return;
+    m_inLeaveCheck = true;
+    dialogs().information(finding.message);
+    page.cells.at(index)->setFocus();
+    m_inLeaveCheck = false;
 }
 
 void TFormTable::pickImprovingBreed(int ordinal)

@@ -62,8 +62,13 @@ public:
     void exportPage(int ordinal);
     // Prints the findings in the page's memo.
     void printMemo(int ordinal);
+    // The check of cell `index` (in the table's cell order) of table
+    // `ordinal` when the operator leaves it: a failure shows its message and
+    // puts the focus back; the cells it fills get their new texts.
+    void cellLeft(int ordinal, int index);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -82,6 +87,7 @@ private:
     QTabWidget *m_pages = nullptr;
     QList<EntryPage> m_entryPages;
     bool m_shownOnce = false;
+    bool m_inLeaveCheck = false;
 };
 
 // The window opened from the main window on its first page: the codes of

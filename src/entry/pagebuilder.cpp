@@ -159,7 +159,7 @@ QLabel *label(const QString &text, QWidget *parent, const QString &name = QStrin
 // The header row of key codes and the title line with the year.
 int placeHeader(const ReportTable &table, EntryPage &page, QWidget *body)
 {
-    const QString suffix = table.ordinal == 1 ? QString() : table.label;
+    const QString suffix = table.keySuffix;
     const QList<QPair<const char *, const char *>> captions{
         {"Область -", "lblObl"},           {"Район -", "lblRaj"},
         {"Хозяйство -", "lblXoz"},         {"Кат. хозяйства -", "lblKatXoz"},
@@ -197,7 +197,7 @@ int placeHeader(const ReportTable &table, EntryPage &page, QWidget *body)
     QLabel *year = label(QString(), body, QStringLiteral("lblYear") + suffix);
     year->setGeometry(yearLeft, yearTop, 36, metrics.height());
     page.keyLabels.insert(QStringLiteral("lblYear"), year);
-    QLabel *after = label(table.ordinal <= 3 ? QStringLiteral("ГОДУ") : QStringLiteral("Г."), body);
+    QLabel *after = label(table.yearWord, body);
     after->move(yearLeft + 38, yearTop);
     after->adjustSize();
     QLabel *name = label(table.tabCaption.trimmed(), body);
@@ -210,42 +210,31 @@ int placeHeader(const ReportTable &table, EntryPage &page, QWidget *body)
 // improving breed, picked from a list, above their cells.
 int placeBreedPick(const ReportTable &table, EntryPage &page, QWidget *body, int top)
 {
-    struct Pick {
-        const char *label, *list, *improved, *improving, *improvedCaption, *improvingStart;
-        int improvedLeft, improvingLeft, listLeft;
-    };
-    static const Pick picks[] = {
-        {"12", "cbKodPorTbl12", "lblTM1231", "lblTM1232", "Улучшаемая порода или тип", "  ", 200,
-         450, 576},
-        {"13", "cbKodPorTbl13", "lblTM1381", "lblTM1382", "Улучшаемая порода или тип ", "", 192,
-         490, 648},
-    };
-    for (const Pick &pick : picks) {
-        if (table.label != QLatin1String(pick.label))
-            continue;
-        QLabel *caption = label(QString::fromUtf8(pick.improvedCaption), body);
+    const BreedPick &pick = table.breedPick;
+    if (pick.list.isEmpty())
+        return top;
+    {
+        QLabel *caption = label(pick.improvedCaption, body);
         caption->adjustSize();
         caption->move(pick.improvedLeft - caption->width() - 6, top + 4);
-        page.improvedCode = label(QString(), body, QLatin1String(pick.improved));
+        page.improvedCode = label(QString(), body, pick.improved);
         page.improvedCode->setGeometry(pick.improvedLeft, top + 4, 40, 16);
         QLabel *second = label(QStringLiteral("Улучшающая порода"), body);
         second->adjustSize();
         second->move(pick.improvingLeft - second->width() - 6, top + 4);
-        page.improvingCode = label(QString::fromUtf8(pick.improvingStart), body,
-                                   QLatin1String(pick.improving));
+        page.improvingCode = label(pick.improvingStart, body, pick.improving);
         page.improvingCode->setGeometry(pick.improvingLeft, top + 4, 40, 16);
-        page.breedList = editableList(body, QLatin1String(pick.list));
+        page.breedList = editableList(body, pick.list);
         page.breedList->setGeometry(pick.listLeft, top, 145, kCellHeight);
         return top + 32;
     }
-    return top;
 }
 
 // Cells at the places of their printed head, or in a plain grid.
 QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int top,
                  CellInputRules *rules)
 {
-    const PageHead &head = pageHead(table.ordinal);
+    const PageHead head = table.head ? table.head() : PageHead();
     for (const HeadImage &image : head.images)
         new HeadDrawing(image, body);
 
@@ -291,7 +280,7 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
 // of the four counts under their cells.
 QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSize extent)
 {
-    if (table.label != QLatin1String("14"))
+    if (!table.rowList)
         return extent;
     const int top = extent.height();
     for (int n = 3; n <= 6; ++n) {
@@ -338,14 +327,7 @@ void placeMemo(const ReportTable &table, EntryPage &page, QVBoxLayout *column)
         return;
     auto *row = new QHBoxLayout;
     auto *headings = new QVBoxLayout;
-    QStringList texts;
-    if (table.label == QLatin1String("14"))
-        texts = {QStringLiteral("Ошибки межтабличных"), QStringLiteral(" увязок")};
-    else if (table.label == QLatin1String("15a"))
-        texts = {QStringLiteral("Итоговая проверка всех"), QStringLiteral("межтабличных увязок")};
-    else if (!QStringList{"4", "4a", "5", "5a"}.contains(table.label))
-        texts = {QStringLiteral("Ошибки межтабличных увязок")};
-    for (const QString &text : texts)
+    for (const QString &text : table.memoHeadings)
         headings->addWidget(label(text, page.widget));
     page.print = new QPushButton(QStringLiteral("Печать"), page.widget);
     page.print->setObjectName(QStringLiteral("BitBtnPrint") + table.label);
@@ -405,9 +387,7 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
     auto *buttons = new QHBoxLayout;
     page.save = speedButton(QStringLiteral("sbSave") + label, QStringLiteral("Сохранить"), page.widget);
     page.cancel = speedButton(QStringLiteral("sbCancel") + label, QStringLiteral("Отменить"), page.widget);
-    page.toExcel = speedButton((table.ordinal <= 7 ? QStringLiteral("sbToExcel") : QStringLiteral("sbExcel"))
-                                   + label,
-                               QStringLiteral("Показать таблицу в Excel"), page.widget);
+    page.toExcel = speedButton(table.exportButton, QStringLiteral("Показать таблицу в Excel"), page.widget);
     const bool ownNames = editButtonsNumber == 0;
     page.editTitleAll = speedButton(ownNames ? QStringLiteral("sbEditTitleAll")
                                              : QStringLiteral("SpeedButton%1").arg(editButtonsNumber),

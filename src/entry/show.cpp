@@ -54,7 +54,7 @@ StoredRow loadStoredRow(int ordinal)
 {
     const ReportTable &table = reportTable(ordinal);
     StoredRow row;
-    if (table.label == QLatin1String("14"))
+    if (table.rowList)
         return row;
     const std::optional<QVariantMap> stored = readStoredRow(table, appState().key);
     row.found = stored.has_value();

@@ -8,11 +8,18 @@
 
 namespace stadex {
 
-// A stored column and the sheet cell its value goes to.
+// A cell of the table, by number, and the sheet cell its value goes to;
+// the catalog fills in the cell's column.
 struct ExportCell {
-    QString column; // "T101"
+    ExportCell() = default;
+    ExportCell(int cell, int row, int col, QString column = QString())
+        : cell(cell), row(row), col(col), column(std::move(column))
+    {
+    }
+    int cell = 0;
     int row = 0;
     int col = 0;
+    QString column; // "T101", "T61", "T4a229"
 };
 
 // How one report table goes into its sheet of the export workbook.

@@ -79,24 +79,25 @@ QVariant madeUpValue(const ReportTable &table, const ColumnSpec &column, const B
 
 // Column name (upper case) -> value, for the figures that rules and links
 // tie together; the other columns take made-up values.
-using Figures = QHash<QString, QVariant>;
+using ColumnValues = QHash<QString, QVariant>;
 
-QString column(const char *table, int n, int width = 2)
+// The column of cell n of a table, in upper case ("T101", "T4A229", "T141").
+QString column(const char *table, int n)
 {
-    return QStringLiteral("T%1%2").arg(QString::fromLatin1(table)).arg(n, width, 10, QLatin1Char('0')).toUpper();
+    return tableByLabel(QString::fromLatin1(table)).column(n).toUpper();
 }
 
 // The figures of one key, every in-table rule and every link holding; the
 // rows of table 14 come separately.
 struct KeyFigures {
-    Figures byColumn;
-    QList<Figures> table14;
+    ColumnValues byColumn;
+    QList<ColumnValues> table14;
 };
 
 KeyFigures figuresOfKey(Dice &dice)
 {
     KeyFigures k;
-    Figures &f = k.byColumn;
+    ColumnValues &f = k.byColumn;
 
     // Table 1: rows 2 to 8 are the stock groups, row 1 their column sums.
     // Column 1 is the head count; 2 and 3, 4 to 6 are parts of it; 7 and
@@ -150,10 +151,10 @@ KeyFigures figuresOfKey(Dice &dice)
     const int firstLactation = dice.upTo(herd);
     f.insert(column("3", 1), herd);
     f.insert(column("3", 8), firstLactation);
-    f.insert(column("4", 229, 3), herd);
-    f.insert(column("4a", 229, 3), dice.upTo(herd));
-    f.insert(column("5", 229, 3), firstLactation);
-    f.insert(column("5a", 229, 3), dice.upTo(firstLactation));
+    f.insert(column("4", 229), herd);
+    f.insert(column("4a", 229), dice.upTo(herd));
+    f.insert(column("5", 229), firstLactation);
+    f.insert(column("5a", 229), dice.upTo(firstLactation));
 
     // Table 7: the cows in the herd.
     f.insert(column("7", 1), cows);
@@ -187,13 +188,13 @@ KeyFigures figuresOfKey(Dice &dice)
         cowsLeft -= rowCows;
         firstLeft -= rowFirst;
         heifersLeft -= rowHeifers;
-        Figures row;
-        row.insert(column("14", 1, 1), QString::fromUtf8(kLines[r]));
-        row.insert(column("14", 2, 1), QString::number(100000 + r * 1000 + dice.upTo(999)));
-        row.insert(column("14", 3, 1), rowCows + rowHeifers);
-        row.insert(column("14", 4, 1), rowCows);
-        row.insert(column("14", 5, 1), rowFirst);
-        row.insert(column("14", 6, 1), rowHeifers);
+        ColumnValues row;
+        row.insert(column("14", 1), QString::fromUtf8(kLines[r]));
+        row.insert(column("14", 2), QString::number(100000 + r * 1000 + dice.upTo(999)));
+        row.insert(column("14", 3), rowCows + rowHeifers);
+        row.insert(column("14", 4), rowCows);
+        row.insert(column("14", 5), rowFirst);
+        row.insert(column("14", 6), rowHeifers);
         k.table14.append(row);
     }
     return k;
@@ -206,7 +207,7 @@ struct Breaker {
     void (*apply)(KeyFigures &);
 };
 
-void raise(Figures &f, const QString &name, int by) { f[name] = f.value(name).toInt() + by; }
+void raise(ColumnValues &f, const QString &name, int by) { f[name] = f.value(name).toInt() + by; }
 
 // Makes the three table-13 counts of a group one more than table 12 allows.
 void overflowGroup(KeyFigures &k, int cell12, int cell13)
@@ -223,16 +224,16 @@ void overflowGroup(KeyFigures &k, int cell12, int cell13)
 }
 
 const Breaker kBreakers[] = {
-    {11, [](KeyFigures &k) { k.byColumn[column("4a", 229, 3)] = k.byColumn.value(column("4", 229, 3)).toInt() + 1; }},
-    {13, [](KeyFigures &k) { k.byColumn[column("5a", 229, 3)] = k.byColumn.value(column("5", 229, 3)).toInt() + 1; }},
+    {11, [](KeyFigures &k) { k.byColumn[column("4a", 229)] = k.byColumn.value(column("4", 229)).toInt() + 1; }},
+    {13, [](KeyFigures &k) { k.byColumn[column("5a", 229)] = k.byColumn.value(column("5", 229)).toInt() + 1; }},
     {19, [](KeyFigures &k) { k.byColumn[column("15a", 64)] = k.byColumn.value(column("15", 64)).toInt() + 1; }},
-    {10, [](KeyFigures &k) { raise(k.byColumn, column("4", 229, 3), 1); }},
+    {10, [](KeyFigures &k) { raise(k.byColumn, column("4", 229), 1); }},
     {12, [](KeyFigures &k) { raise(k.byColumn, column("3", 8), 1); }},
     {15, [](KeyFigures &k) { overflowGroup(k, 10, 2); }},
     {16, [](KeyFigures &k) { overflowGroup(k, 16, 18); }},
     {17, [](KeyFigures &k) { overflowGroup(k, 22, 34); }},
     {18, [](KeyFigures &k) { overflowGroup(k, 28, 50); }},
-    {8, [](KeyFigures &k) { raise(k.table14[0], column("14", 5, 1), 1); }},
+    {8, [](KeyFigures &k) { raise(k.table14[0], column("14", 5), 1); }},
 };
 
 struct KeyPlace {
@@ -330,8 +331,8 @@ QList<BrokenLink> fillSyntheticRegion(const SyntheticRegion &spec)
         }
         for (Insert &insert : inserts) {
             const ReportTable &table = *insert.table;
-            const QList<Figures> rows = table.label == u"14" ? figures.table14 : QList<Figures>{figures.byColumn};
-            for (const Figures &row : rows) {
+            const QList<ColumnValues> rows = table.rowList ? figures.table14 : QList<ColumnValues>{figures.byColumn};
+            for (const ColumnValues &row : rows) {
                 int at = 0;
                 for (const ColumnSpec &c : table.columns) {
                     const auto fixed = row.constFind(c.name.toUpper());

@@ -94,7 +94,7 @@ void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringL
                 sums.append(query.value(i));
             for (int i = 0; i < groupColumns.size(); ++i)
                 group.append(query.value(aggregates + i));
-            rows.append({sums, group});
+            rows.append({m_table.finish ? m_table.finish(sums) : sums, group});
         }
     }
     for (const auto &row : rows)

@@ -15,13 +15,21 @@ struct SheetCell {
     int col = 0;
 };
 
+struct SummaryTableDef;
+struct SummaryChoice;
+
 // What one table's summary writes and how: the aggregates of its group
-// queries, the block of rows they fill and the layout of its sheet.
+// queries, the block of rows they fill and the layout of its sheet. Each
+// table's recipe is written in its own file (tables/report/).
 struct SummaryTableDef {
     QString label;          // "1", "4a" (Latin a) as in the log lines
     QString dataTable;      // "tabl1"
     QString sheet;          // "табл1" (Cyrillic а in 4а, 5а, 15а)
     QStringList aggregates; // SQL expressions in field order: "sum(t101)", …
+    // Turns the aggregates' values of a group into the block's values in
+    // field order (averages and quotients formed exactly, see
+    // summary/aggregates.h); null: the aggregates are the values.
+    QVariantList (*finish)(const QVariantList &aggregates) = nullptr;
     QStringList rowLabels;  // labels of the block rows; one row when empty
     int rowWidth = 0;       // fields per block row, also the value columns
     int startRow = 0;
@@ -33,6 +41,9 @@ struct SummaryTableDef {
     int breakAdvance = 0;
     SheetCell yearCell, regionCell, pageCell;
     bool farmLevel = false; // per-farm blocks when a district is chosen
+    // A level scheme of the table's own, built from the engine's pieces;
+    // null: the common scheme of SummaryEngine. Returns the group count.
+    int (*run)(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet) = nullptr;
 };
 
 // The region (or district) and year a summary runs for.

@@ -202,7 +202,8 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
     bool failed = false;
     for (const SummaryTableDef &table : summaryTables()) {
         try {
-            const int count = SummaryEngine(table, choice, workbook->sheet(table.sheet)).run();
+            SummarySheet &sheet = workbook->sheet(table.sheet);
+            const int count = table.run ? table.run(table, choice, sheet) : SummaryEngine(table, choice, sheet).run();
             tell(SummaryStep::SheetWritten, table.label);
             workbook->save();
             tell(SummaryStep::WorkbookSaved, table.label);

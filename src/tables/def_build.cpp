@@ -20,13 +20,19 @@ ReportTable makeTable(const PageIdentity &page)
     if (page.hasStatusBar)
         t.statusBarName = QStringLiteral("StatusBar") + page.label;
     t.afterSave = page.afterSave;
+    // What most pages share; a table's file sets what differs.
+    if (page.ordinal != 1)
+        t.keySuffix = page.label;
+    t.yearWord = page.ordinal <= 3 ? QStringLiteral("ГОДУ") : QStringLiteral("Г.");
+    if (page.hasMemo)
+        t.memoHeadings = {QStringLiteral("Ошибки межтабличных увязок")};
+    t.exportButton = (page.ordinal <= 7 ? QStringLiteral("sbToExcel") : QStringLiteral("sbExcel")) + page.label;
     return t;
 }
 
 QString columnName(const ReportTable &t, int n)
 {
-    // Tables 6 and 14 write the cell number without a leading zero.
-    if (t.label == u"6" || t.label == u"14")
+    if (t.shortColumnNumbers)
         return QStringLiteral("T") + t.label + QString::number(n);
     return QStringLiteral("T") + t.label + cellNumber(n);
 }
@@ -45,7 +51,7 @@ CellSpec &addNumbered(ReportTable &t, int n, ValueKind kind, int decimals, const
                       CellEditor editor, int row, int col)
 {
     const QString column = columnName(t, n);
-    return addCell(t, CellSpec{cellName(t, n), column, kind, decimals, mask, editor, row, col},
+    return addCell(t, CellSpec{n, cellName(t, n), column, kind, decimals, mask, editor, row, col},
                    ColumnSpec{column, kind, decimals, false});
 }
 } // namespace

@@ -43,10 +43,14 @@ void addComputed(ReportTable &t, int n, ValueKind kind);
 QString columnName(const ReportTable &t, int n);
 QString cellName(const ReportTable &t, int n);
 
+// The eighteen tables, each in its own file under tables/report/.
 ReportTable defineTable1();
 ReportTable defineTable2();
 ReportTable defineTable3();
-ReportTable defineYieldTable(int ordinal); // 4, 4a, 5, 5a
+ReportTable defineTable4();
+ReportTable defineTable4a();
+ReportTable defineTable5();
+ReportTable defineTable5a();
 ReportTable defineTable6();
 ReportTable defineTable7();
 ReportTable defineTable8();
@@ -56,6 +60,11 @@ ReportTable defineTable11();
 ReportTable defineTable12();
 ReportTable defineTable13();
 ReportTable defineTable14();
+ReportTable defineTable15();
+ReportTable defineTable15a();
+
+// Shared grids of table families.
+ReportTable defineYieldTable(int ordinal); // 4, 4a, 5, 5a
 ReportTable defineSiresTable(int ordinal); // 15, 15a
 
 } // namespace stadex::tabledefs

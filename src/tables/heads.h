@@ -31,8 +31,5 @@ struct PageHead {
     bool isEmpty() const { return images.isEmpty(); }
 };
 
-// The head of report table `ordinal` (1 … 18); tables without a described
-// head give an empty one and their page shows only the title.
-const PageHead &pageHead(int ordinal);
 
 } // namespace stadex

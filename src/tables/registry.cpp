@@ -2,6 +2,8 @@
 
 #include "tables/def_build.h"
 
+#include "platform/errors.h"
+
 namespace stadex {
 
 namespace {
@@ -23,11 +25,11 @@ QString sqlType(ValueKind kind)
 QList<ReportTable> buildTables()
 {
     using namespace tabledefs;
-    return {defineTable1(),     defineTable2(),      defineTable3(),      defineYieldTable(4),
-            defineYieldTable(5), defineYieldTable(6), defineYieldTable(7), defineTable6(),
-            defineTable7(),     defineTable8(),      defineTable9(),      defineTable10(),
-            defineTable11(),    defineTable12(),     defineTable13(),     defineTable14(),
-            defineSiresTable(17), defineSiresTable(18)};
+    // In page order.
+    return {defineTable1(),  defineTable2(),  defineTable3(),  defineTable4(),   defineTable4a(),
+            defineTable5(),  defineTable5a(), defineTable6(),  defineTable7(),   defineTable8(),
+            defineTable9(),  defineTable10(), defineTable11(), defineTable12(),  defineTable13(),
+            defineTable14(), defineTable15(), defineTable15a()};
 }
 } // namespace
 
@@ -45,7 +47,24 @@ const QList<ReportTable> &reportTables()
     return tables;
 }
 
+const CellSpec *ReportTable::cellNumber(int n) const
+{
+    for (const CellSpec &c : cells)
+        if (c.number == n)
+            return &c;
+    return nullptr;
+}
+
+QString ReportTable::column(int n) const { return tabledefs::columnName(*this, n); }
+
 const ReportTable &reportTable(int ordinal) { return reportTables().at(ordinal - 1); }
+
+const ReportTable &tableByLabel(const QString &label)
+{
+    if (const ReportTable *t = reportTableByLabel(label))
+        return *t;
+    throw Error(QStringLiteral("Нет таблицы %1.").arg(label));
+}
 
 const ReportTable *reportTableByLabel(const QString &label)
 {
@@ -74,7 +93,7 @@ QStringList dataTablesDdl()
         statements.append(QStringLiteral("CREATE TABLE %1 (%2)")
                               .arg(t.dataTable, definitions.join(QStringLiteral(", "))));
         // Table 14 holds a list of rows per key; every other table one row.
-        const bool unique = t.label != u"14";
+        const bool unique = !t.rowList;
         statements.append(QStringLiteral("CREATE %1INDEX %2_key ON %2 (%3)")
                               .arg(unique ? QStringLiteral("UNIQUE ") : QString(), t.dataTable,
                                    key));

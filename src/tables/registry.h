@@ -1,10 +1,23 @@
 #pragma once
 
+#include "tables/heads.h"
+#include "tables/links.h"
+#include "tables/rules.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 
+// The catalog of the eighteen report tables. Each table is written whole in
+// its own file under tables/report/ (page, head, rules, links, computed
+// columns, leave checks, export map, summary recipe); the engines and
+// windows read it here and never branch on a table's number.
 namespace stadex {
+
+struct ExportSheet;
+struct SummaryTableDef;
+struct SheetLayout;
 
 // What a data-table column holds.
 enum class ValueKind {
@@ -31,6 +44,7 @@ struct ColumnSpec {
 };
 
 struct CellSpec {
+    int number = 0;         // cell number n of "meTM" + label + n
     QString name;           // objectName of the edit: "meTM101"
     QString column;         // data-table column: "T101"
     ValueKind kind = ValueKind::Integer;
@@ -50,6 +64,25 @@ enum class AfterSave {
     AllLinks,            // 15a: reload, all-links check, reload
 };
 
+// What leaving a cell found: a message (the focus then goes back to the
+// cell) and the cells it gives new texts (objectName -> text).
+struct LeaveFinding {
+    QString message;
+    CellTexts changes;
+    bool passed() const { return message.isEmpty(); }
+};
+
+// The improving-breed pick of tables 12 and 13, above their cells.
+struct BreedPick {
+    QString list;             // objectName of the list of breeds
+    QString improved;         // label of the improved breed's code
+    QString improving;        // label of the improving breed's code
+    QString improvedCaption;
+    QString improvingStart;   // text of the improving label before a pick
+    int improvedLeft = 0, improvingLeft = 0, listLeft = 0;
+    bool clearImprovingWithoutRow = false;
+};
+
 struct ReportTable {
     int ordinal = 0;        // 1 … 18 in the order 1, 2, 3, 4, 4a, 5, 5a, 6 … 15, 15a
     QString label;          // "1", "4a", "15a" (Latin a), as in message texts
@@ -57,13 +90,48 @@ struct ReportTable {
     QString pageName;       // objectName of the page
     QString title;          // title above the head
     QString dataTable;      // "tabl1" … "tabl15a"
+    bool shortColumnNumbers = false; // "T61", not "T601" (tables 6 and 14)
     QList<CellSpec> cells;  // in cell-number order
     QList<ColumnSpec> columns; // own columns in database order; keyColumns() follow
     QString memoName;       // objectName of the error memo; empty when none
     QString statusBarName;  // objectName of the page's status bar
     AfterSave afterSave = AfterSave::LinksThenReload;
 
+    // Page details.
+    QString keySuffix;        // suffix of the header labels ("lblObl2"); none on page 1
+    QString yearWord;         // after the year of the title line: "ГОДУ" or "Г."
+    QStringList memoHeadings; // lines left of the error memo
+    bool memoToTop = false;   // the memo shows its first line after the cross-table check
+    QString exportButton;     // objectName of the export button
+    bool ownEditButtonNames = false; // "sbEditTitleAll"/"sbDeleteAll" instead of numbered ones
+    BreedPick breedPick;      // empty list name: none
+    bool rowList = false;     // many rows per key, listed under the entry row (table 14)
+    PageHead (*head)() = nullptr; // the printed head drawn on the page
+
+    // Saving.
+    bool refuseAllZero = false;   // a page of zeros is not saved
+    bool insertOnly = false;      // rows are only ever inserted, never updated
+    RuleSet rules;                // the in-table rules
+    // An in-table check that the rules cannot say; runs after them when they pass.
+    Finding (*check)(const ReportTable &table, CellTexts &cells) = nullptr;
+    QList<Link> links;            // the cross-table rules of the table's own check
+    bool checksLinksAfterSave = true; // false: the links serve only the all-links check so far
+    // Values of the computed columns (column name -> value); a computed
+    // column it does not give is written as 0.
+    QVariantMap (*computed)(const ReportTable &table, const CellTexts &cells) = nullptr;
+    // The check of a cell when the operator leaves it; null: none.
+    LeaveFinding (*leave)(const ReportTable &table, int cell, const CellTexts &cells) = nullptr;
+
+    // Workbooks.
+    ExportSheet (*exportSheet)() = nullptr;
+    SheetLayout (*exportLayout)(const ExportSheet &sheet) = nullptr;
+    SummaryTableDef (*summary)() = nullptr;
+    SheetLayout (*summaryLayout)(const SummaryTableDef &recipe) = nullptr;
+
     const CellSpec *cell(const QString &name) const;
+    const CellSpec *cellNumber(int n) const;
+    // Column of cell number n ("T61" of table 6, "T4a229").
+    QString column(int n) const;
 };
 
 // The eighteen report tables in table order.
@@ -72,6 +140,8 @@ const QList<ReportTable> &reportTables();
 const ReportTable &reportTable(int ordinal);
 // By label "1" … "15a"; null when there is none.
 const ReportTable *reportTableByLabel(const QString &label);
+// By label; throws stadex::Error when there is none.
+const ReportTable &tableByLabel(const QString &label);
 
 // Key columns of every data table, after the table's own columns.
 const QStringList &keyColumns();

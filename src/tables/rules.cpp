@@ -1,25 +1,13 @@
 #include "tables/rules.h"
 
-#include "platform/datamodule.h"
-#include "platform/state.h"
-#include "tables/storedrow.h"
-
-#include <QSqlQuery>
+#include "platform/errors.h"
+#include "tables/registry.h"
 
 namespace stadex {
 
 QString cellName(const QString &label, int n)
 {
     return QStringLiteral("meTM") + label + QString::number(n).rightJustified(2, u'0');
-}
-
-QStringList cellNames(const QString &label, int count)
-{
-    QStringList names;
-    names.reserve(count);
-    for (int n = 1; n <= count; ++n)
-        names.append(cellName(label, n));
-    return names;
 }
 
 void fillEmptyCells(CellTexts &cells, const QStringList &names)
@@ -33,64 +21,112 @@ void fillEmptyCells(CellTexts &cells, const QStringList &names)
     }
 }
 
-qint64 CellReader::sum(const QList<int> &numbers) const
-{
-    qint64 total = 0;
-    for (int n : numbers)
-        total += integer(n);
-    return total;
-}
-
-bool holds(qint64 left, Compare compare, qint64 right)
+bool holds(FixedPoint left, Compare compare, FixedPoint right, FixedPoint high)
 {
     switch (compare) {
     case Compare::Equal:
         return left == right;
+    case Compare::NotEqual:
+        return left != right;
     case Compare::NotLess:
         return left >= right;
     case Compare::NotMore:
         return left <= right;
+    case Compare::Greater:
+        return left > right;
+    case Compare::Less:
+        return left < right;
+    case Compare::Between:
+        return left >= right && left <= high;
     }
     return false;
 }
 
-Finding runSumRules(const QList<SumRule> &rules, const CellReader &cells)
+Sum value(const char *text)
 {
+    Sum s;
+    s.constant = FixedPoint::parse(QString::fromUtf8(text));
+    return s;
+}
+
+QList<int> cellRange(int first, int last, int stride)
+{
+    QList<int> cells;
+    for (int n = first; n <= last; n += stride)
+        cells.append(n);
+    return cells;
+}
+
+QString CellValues::name(int n) const
+{
+    if (const CellSpec *cell = m_table.cellNumber(n))
+        return cell->name;
+    return cellName(m_table.label, n);
+}
+
+FixedPoint CellValues::decimal(int n) const
+{
+    QString text = this->text(n);
+    text.remove(u'_');
+    return FixedPoint::parse(text);
+}
+
+FixedPoint CellValues::number(int n) const
+{
+    const CellSpec *cell = m_table.cellNumber(n);
+    if (cell && cell->kind == ValueKind::Decimal)
+        return decimal(n);
+    return FixedPoint::fromInteger(integer(n));
+}
+
+FixedPoint CellValues::sum(const Sum &sum) const
+{
+    FixedPoint total = sum.constant;
+    for (int n : sum.plus)
+        total = total + number(n);
+    for (int n : sum.minus)
+        total = total - number(n);
+    return total;
+}
+
+Finding runRules(const RuleSet &set, const ReportTable &table, CellTexts &cells)
+{
+    QStringList names;
+    for (const CellSpec &cell : table.cells)
+        names.append(cell.name);
+    fillEmptyCells(cells, names);
+
+    const CellValues values(table, cells);
+    for (const ZeroStep &step : set.before)
+        if (values.number(step.when).isZero())
+            for (int n : step.cells)
+                cells[values.name(n)] = QStringLiteral("0");
+
     Finding finding;
-    bool previousRan = false;
-    for (const SumRule &rule : rules) {
-        if (!finding.passed() && !(rule.sameStep && previousRan))
-            break;
-        const bool passed = holds(cells.sum(rule.left), rule.compare, cells.sum(rule.right));
-        previousRan = true;
-        if (passed)
-            continue;
-        if (finding.passed()) {
+    auto fail = [&](const Rule &rule) {
+        if (finding.passed())
             finding.message = rule.message;
-            finding.cell = cells.name(rule.focus);
-        } else {
+        else
             finding.moreMessages.append(rule.message);
+        if (rule.focus != 0 && (set.mode == RuleMode::AllRules || finding.cell.isEmpty()))
+            finding.cell = values.name(rule.focus);
+    };
+    int failedStep = -1;
+    for (const Rule &rule : set.rules) {
+        if (set.mode == RuleMode::FirstFailingStep && !finding.passed()
+            && (rule.step == 0 || rule.step != failedStep))
+            break;
+        if (rule.when != 0 && values.number(rule.when).isZero()) {
+            for (int n : rule.zeroOtherwise)
+                cells[values.name(n)] = QStringLiteral("0");
+            continue;
+        }
+        if (!holds(values.sum(rule.left), rule.compare, values.sum(rule.right), values.sum(rule.high))) {
+            fail(rule);
+            failedStep = rule.step;
         }
     }
     return finding;
-}
-
-qint64 storedValue(const QString &select)
-{
-    QSqlQuery query = dataMdl().run(select + keyCondition(), keyValues(appState().key));
-    return query.next() ? query.value(0).toLongLong() : 0;
-}
-
-QStringList runLinkRules(const QList<LinkRule> &rules, const CellReader &cells)
-{
-    QStringList lines;
-    for (const LinkRule &rule : rules) {
-        const qint64 page = cells.sum(rule.plus) - cells.sum(rule.minus);
-        if (!holds(page, rule.compare, storedValue(rule.select)))
-            lines.append(rule.line);
-    }
-    lines.append(lines.isEmpty() ? kLinksPassed : kLinksFailed);
-    return lines;
 }
 
 } // namespace stadex

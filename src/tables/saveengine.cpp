@@ -8,33 +8,10 @@
 #include "tables/storedrow.h"
 
 #include <QSqlQuery>
-#include <array>
 
 namespace stadex {
 
 namespace {
-
-// What a report table adds to the common save: its in-table check, its
-// cross-table check, the values of its computed columns (column name ->
-// value; a computed column it does not give is written as 0), the refusal of
-// a page of zeros (table 1) and the insert-only list of table 14. A table
-// without a check passes; one without links gives no memo lines.
-struct TableHooks {
-    Finding (*check)(CellTexts &cells) = nullptr;
-    QStringList (*links)(const CellTexts &cells) = nullptr;
-    QVariantMap (*computed)(const CellTexts &cells) = nullptr;
-    bool refuseAllZero = false;
-    bool insertOnly = false; // any number of rows per key; never updated
-};
-
-// In table order 1, 2, 3, 4, 4a, 5, 5a, 6 … 15, 15a.
-const std::array<TableHooks, 18> kHooks = [] {
-    std::array<TableHooks, 18> hooks{};
-    hooks[0] = {CheckTable1, LinkCheckTable1, nullptr, true, false};
-    hooks[1] = {CheckTable2, LinkCheckTable2, nullptr, false, false};
-    hooks[15].insertOnly = true; // table 14
-    return hooks;
-}();
 
 const QString kAllZero = QStringLiteral(
     "Нельзя сохранять таблицу, в которой только 0. Введите данные отличные от 0,а потом сохраните их!");
@@ -45,7 +22,7 @@ const QString kInsertFailed = QStringLiteral("Ошибка при добавле
 
 const ReportTable &tableOf(int ordinal)
 {
-    if (ordinal < 1 || ordinal > int(kHooks.size()) || ordinal > reportTables().size())
+    if (ordinal < 1 || ordinal > reportTables().size())
         throw Error(QStringLiteral("Нет таблицы с номером %1.").arg(ordinal));
     return reportTable(ordinal);
 }
@@ -57,14 +34,6 @@ bool allZero(const ReportTable &table, const CellTexts &cells)
         if (cells.value(cell.name) != QStringLiteral("0"))
             return false;
     return true;
-}
-
-QStringList cellNamesOf(const ReportTable &table)
-{
-    QStringList names;
-    for (const CellSpec &cell : table.cells)
-        names.append(cell.name);
-    return names;
 }
 
 // The value a cell's text stands for, as the database keeps it: whole
@@ -106,7 +75,7 @@ QVariantList rowValues(const ReportTable &table, const CellTexts &cells, const Q
 }
 
 // Writes the row of the current key; returns the number of rows affected.
-int writeRow(const ReportTable &table, const QVariantList &values, bool update)
+int writeRow(const ReportTable &table, const RecordKey &key, const QVariantList &values, bool update)
 {
     QStringList columns;
     for (const ColumnSpec &column : table.columns)
@@ -116,10 +85,10 @@ int writeRow(const ReportTable &table, const QVariantList &values, bool update)
     if (update) {
         sql = QStringLiteral("UPDATE ") + table.dataTable + QStringLiteral(" SET ")
               + columns.join(QStringLiteral("=?,")) + QStringLiteral("=?") + keyCondition();
-        bound += keyValues(appState().key);
+        bound += keyValues(key);
     } else {
         columns += keyColumns();
-        bound += keyValues(appState().key);
+        bound += keyValues(key);
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks.append(QStringLiteral("?"));
@@ -139,26 +108,42 @@ int writeRow(const ReportTable &table, const QVariantList &values, bool update)
 Finding checkTable(int ordinal, CellTexts &cells)
 {
     const ReportTable &table = tableOf(ordinal);
-    fillEmptyCells(cells, cellNamesOf(table));
-    const TableHooks &hooks = kHooks[ordinal - 1];
-    return hooks.check ? hooks.check(cells) : Finding{};
+    Finding finding = runRules(table.rules, table, cells);
+    if (finding.passed() && table.check)
+        finding = table.check(table, cells);
+    return finding;
+}
+
+QStringList linkCheckTable(const RecordKey &key, int ordinal, const CellTexts &cells)
+{
+    const ReportTable &table = tableOf(ordinal);
+    if (table.links.isEmpty() || !table.checksLinksAfterSave)
+        return {};
+    const QHash<QString, QList<int>> needed = figuresNeeded(table.links);
+    Figures figures = readFigures(needed, key, {table.label});
+    addPageFigures(figures, table, needed.value(table.label), cells);
+    QStringList lines = brokenLinkLines(table.links, figures);
+    lines.append(lines.isEmpty() ? kLinksPassed : kLinksFailed);
+    return lines;
 }
 
 QStringList linkCheckTable(int ordinal, const CellTexts &cells)
 {
-    tableOf(ordinal);
-    const TableHooks &hooks = kHooks[ordinal - 1];
-    return hooks.links ? hooks.links(cells) : QStringList();
+    return linkCheckTable(appState().key, ordinal, cells);
 }
 
 SaveReport saveTable(int ordinal, const CellTexts &cells)
 {
+    return saveTable(appState().key, ordinal, cells, appState().recordExists[ordinal - 1]);
+}
+
+SaveReport saveTable(const RecordKey &key, int ordinal, const CellTexts &cells, bool &exists)
+{
     const ReportTable &table = tableOf(ordinal);
-    const TableHooks &hooks = kHooks[ordinal - 1];
     SaveReport report;
     report.cells = cells;
 
-    if (hooks.refuseAllZero && allZero(table, cells)) {
+    if (table.refuseAllZero && allZero(table, cells)) {
         report.refusal.message = kAllZero;
         return report;
     }
@@ -169,15 +154,14 @@ SaveReport saveTable(int ordinal, const CellTexts &cells)
     // Every value is read before anything is written, so a text that is not
     // a number stops the save with nothing stored.
     const QVariantList values =
-        rowValues(table, report.cells, hooks.computed ? hooks.computed(report.cells) : QVariantMap());
-    for (const QVariant &code : keyValues(appState().key))
+        rowValues(table, report.cells, table.computed ? table.computed(table, report.cells) : QVariantMap());
+    for (const QVariant &code : keyValues(key))
         if (code.typeId() != QMetaType::LongLong)
             throw Error(QStringLiteral("Ключ записи задан не полностью: \"%1\"").arg(code.toString()));
-    bool &exists = appState().recordExists[ordinal - 1];
-    const bool update = exists && !hooks.insertOnly;
+    const bool update = exists && !table.insertOnly;
     int rows = 0;
     try {
-        rows = writeRow(table, values, update);
+        rows = writeRow(table, key, values, update);
     } catch (const Error &e) {
         throw Error((update ? kUpdateFailed : kInsertFailed) + u'\n' + e.message());
     }
@@ -187,15 +171,20 @@ SaveReport saveTable(int ordinal, const CellTexts &cells)
     else
         report.notice = report.written ? kInserted : kInsertFailed;
     // What the reload of the page will find.
-    if (!hooks.insertOnly)
+    if (!table.insertOnly)
         exists = report.written;
 
     try {
-        report.linkLines = linkCheckTable(ordinal, report.cells);
+        report.linkLines = linkCheckTable(key, ordinal, report.cells);
     } catch (const Error &e) {
         report.linkError = e.message();
     }
     return report;
 }
+
+Finding CheckTable1(CellTexts &cells) { return checkTable(tableByLabel(QStringLiteral("1")).ordinal, cells); }
+QStringList LinkCheckTable1(const CellTexts &cells) { return linkCheckTable(tableByLabel(QStringLiteral("1")).ordinal, cells); }
+Finding CheckTable2(CellTexts &cells) { return checkTable(tableByLabel(QStringLiteral("2")).ordinal, cells); }
+QStringList LinkCheckTable2(const CellTexts &cells) { return linkCheckTable(tableByLabel(QStringLiteral("2")).ordinal, cells); }
 
 } // namespace stadex

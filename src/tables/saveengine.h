@@ -1,26 +1,13 @@
 #pragma once
 
+#include "platform/state.h"
+#include "tables/rules.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
 namespace stadex {
-
-// What a check found: a message for the operator and the cell to focus.
-// An empty message means the check passed.
-struct Finding {
-    QString message;
-    QString cell; // objectName of the cell to focus; may be empty
-    // Further messages of the same step, shown in turn after `message`; the
-    // focus goes to `cell` once all are closed.
-    QStringList moreMessages;
-    bool passed() const { return message.isEmpty(); }
-    QStringList messages() const { return passed() ? QStringList() : QStringList{message} + moreMessages; }
-};
-
-// The texts of a page's cells as the operator sees them: objectName -> text
-// (text() of integer cells, displayText() of masked decimal cells).
-using CellTexts = QHash<QString, QString>;
 
 struct SaveReport {
     Finding refusal;       // a failed in-table check: nothing was written
@@ -46,14 +33,25 @@ struct SaveReport {
 // The table's record-exists flag follows what the reload will find: set after
 // an INSERT, cleared after an UPDATE that found no row (table 14, whose rows
 // are only inserted, leaves it alone).
+SaveReport saveTable(const RecordKey &key, int ordinal, const CellTexts &cells, bool &recordExists);
+// The same for the current key and its flag.
 SaveReport saveTable(int ordinal, const CellTexts &cells);
 
 // The in-table check of table `ordinal` alone: empty cells become "0", then
 // the table's rules; a table without rules passes.
 Finding checkTable(int ordinal, CellTexts &cells);
 
-// The cross-table check of table `ordinal` for the current key: one memo line
-// per failed link and the closing line; no lines for a table without links.
+// The cross-table check of table `ordinal` for `key`: one memo line per
+// failed link and the closing line; no lines for a table without links. The
+// table's own figures come from the page's cells.
+QStringList linkCheckTable(const RecordKey &key, int ordinal, const CellTexts &cells);
+// The same for the current key.
 QStringList linkCheckTable(int ordinal, const CellTexts &cells);
+
+// Thin named entries of the tables' checks.
+Finding CheckTable1(CellTexts &cells);
+QStringList LinkCheckTable1(const CellTexts &cells);
+Finding CheckTable2(CellTexts &cells);
+QStringList LinkCheckTable2(const CellTexts &cells);
 
 } // namespace stadex

@@ -1,6 +1,9 @@
 #include "tables/storedrow.h"
 
 #include "platform/datamodule.h"
+#include "platform/errors.h"
+
+#include <limits>
 
 namespace stadex {
 
@@ -40,6 +43,47 @@ std::optional<QVariantMap> readStoredRow(const ReportTable &t, const RecordKey &
     for (int i = 0; i < names.size(); ++i)
         row.insert(names.at(i), query.value(i));
     return row;
+}
+
+qint32 figureValue(const QVariant &value)
+{
+    if (value.isNull())
+        return 0;
+    bool ok = false;
+    const qlonglong v = value.toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        throw ConversionError::integer(value.toString());
+    return static_cast<qint32>(v);
+}
+
+Figures readFigures(const QHash<QString, QList<int>> &needed, const RecordKey &key, const QStringList &skip)
+{
+    Figures figures;
+    // In catalog order, so that the statements run in a fixed order.
+    for (const ReportTable &table : reportTables()) {
+        const auto it = needed.find(table.label);
+        if (it == needed.end() || skip.contains(table.label))
+            continue;
+        QStringList columns;
+        for (int n : *it)
+            columns.append(table.rowList ? QStringLiteral("sum(%1)").arg(table.column(n)) : table.column(n));
+        // Table and column names come from the catalog only.
+        QSqlQuery query = dataMdl().run(QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM ")
+                                            + table.dataTable + keyCondition(),
+                                        keyValues(key));
+        const bool found = query.next();
+        for (int i = 0; i < it->size(); ++i)
+            figures.insert(Figure{table.label, it->at(i)}, found ? figureValue(query.value(i)) : 0);
+    }
+    return figures;
+}
+
+void addPageFigures(Figures &figures, const ReportTable &table, const QList<int> &needed, const CellTexts &cells)
+{
+    for (int n : needed) {
+        const CellSpec *cell = table.cellNumber(n);
+        figures.insert(Figure{table.label, n}, readInt32(cells.value(cell ? cell->name : cellName(table.label, n))));
+    }
 }
 
 } // namespace stadex

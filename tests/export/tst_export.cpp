@@ -31,15 +31,15 @@ QList<ExportCell> expectedCells(int table)
     if (table == 1)
         for (int n = 1; n <= 80; ++n) {
             const int line = (n - 1) / 10 + 1;
-            cells.append({name(n), line == 1 ? 12 : 12 + line, (n - 1) % 10 + 4});
+            cells.append({n, line == 1 ? 12 : 12 + line, (n - 1) % 10 + 4, name(n)});
         }
     if (table == 2)
         for (int n = 1; n <= 12; ++n)
-            cells.append({name(n), n == 1 ? 4 : n == 12 ? 17 : n + 4, 6});
+            cells.append({n, n == 1 ? 4 : n == 12 ? 17 : n + 4, 6, name(n)});
     if (table == 3)
         for (int n = 1; n <= 28; ++n) {
             const int line = (n - 1) / 7 + 1;
-            cells.append({name(n), line == 1 ? 8 : 8 + line, (n - 1) % 7 + 4});
+            cells.append({n, line == 1 ? 8 : 8 + line, (n - 1) % 7 + 4, name(n)});
         }
     return cells;
 }

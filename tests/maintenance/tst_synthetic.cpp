@@ -80,6 +80,9 @@ void SyntheticTest::everyKeyPassesItsRulesAndLinks()
             CellTexts texts = pageTexts(table, *row);
             const Finding finding = checkTable(table.ordinal, texts);
             QVERIFY2(finding.passed(), qPrintable(table.dataTable + ": " + finding.message));
+            // The table's own links, as its page checks them after a save.
+            for (const QString &line : linkCheckTable(key, table.ordinal, texts))
+                QCOMPARE(line, kLinksPassed);
         }
         // Table 14: three distinct rows, each with its line.
         QSqlQuery lines = dataMdl().run("select t141, t142 from tabl14 where kobl=? and krn=? and kh=? and kkh=? "

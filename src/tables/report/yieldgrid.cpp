@@ -1,4 +1,4 @@
-#include "tables/def_build.h"
+#include "tables/report/reportkit.h"
 
 namespace stadex::tabledefs {
 
