@@ -290,6 +290,7 @@ void projection(const SummaryChoice &choice, const QString &title)
     QElapsedTimer clock;
     clock.start();
     auto book = openSummaryWorkbook(copy);
+    const SummaryRunNames books(choice);
     const QStringList names{"табл1", "табл2", "табл3", "табл4", "табл4а", "табл5", "табл5а", "табл6", "табл7",
                             "табл8", "табл9", "табл10", "табл11", "табл12", "табл13", "табл14", "табл15",
                             "табл15а"};
@@ -383,6 +384,12 @@ int onProgramFolder(QStringList args)
         err << "sheet " << times.sheets.at(i).first << " " << ms(times.sheets.at(i).second) << ", save "
             << ms(times.saves.value(i).second) << "\n";
     err << "whole run " << ms(times.total) << ", peak " << QString::number(times.peak, 'f', 0) << " MB\n";
+    const AppState &state = appState();
+    err << "current key after the run: " << QStringList{state.key.kobl, state.key.krn, state.key.kh, state.key.kkh,
+                                                        state.key.kpor, state.key.ktip, state.key.god}.join(u',')
+        << "; " << QStringList{state.curOblName, state.districtPick, state.curXozName, state.curKatXozName,
+                               state.curPorName, state.curTypName}.join(QStringLiteral(" | "))
+        << "\n";
     return times.error.isEmpty() ? 0 : 1;
 }
 

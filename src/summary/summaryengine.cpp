@@ -12,14 +12,39 @@ namespace stadex {
 namespace {
 const QString kPedigree = QStringLiteral("kkh in (21, 22, 23, 24)");
 
-QString lookupName(const QString &sql, const QVariantList &values)
+const QString kNoType = QStringLiteral("ktip<>kpor");
+const QString kNotCategory11 = QStringLiteral("kkh<>11");
+
+// Code -> name of a book, the first row of each code in the order they are
+// stored, as a look-up by the code finds it.
+QHash<qint64, QString> book(const QString &sql, const QVariantList &values = {})
 {
-    return dataMdl().scalar(sql, values).toString();
+    QHash<qint64, QString> names;
+    QSqlQuery query = dataMdl().run(sql, values);
+    while (query.next()) {
+        bool ok = false;
+        const qint64 code = query.value(0).toLongLong(&ok);
+        if (ok && !names.contains(code))
+            names.insert(code, query.value(1).toString());
+    }
+    return names;
 }
 
-QString breedName(int code)
+QString nameOf(const QHash<qint64, QString> &names, const QVariant &code)
 {
-    return lookupName(QStringLiteral("select im from sppor where kod=?"), {code});
+    bool ok = false;
+    const qint64 c = code.toLongLong(&ok);
+    return ok ? names.value(c) : QString();
+}
+
+QString codesKey(const QVariantList &codes, int count)
+{
+    QString key;
+    for (int i = 0; i < count; ++i) {
+        key += codes.at(i).toString();
+        key += QChar(0x1f);
+    }
+    return key;
 }
 
 // A value has data when its text is not "0"; an empty sum counts as data.
@@ -47,6 +72,19 @@ QVariant cellValue(const QVariant &value)
 }
 } // namespace
 
+SummaryNames::SummaryNames(int region, std::optional<int> district)
+    : m_breeds(book(QStringLiteral("select kod, im from sppor order by rowid"))),
+      m_categories(book(QStringLiteral("select kkx, imy from kodkx order by rowid")))
+{
+    if (district)
+        m_farms = book(QStringLiteral("select kodx, im from kodxoz where kodr=? and kodraj=? order by rowid"),
+                       {region, *district});
+}
+
+QString SummaryNames::breed(const QVariant &code) const { return nameOf(m_breeds, code); }
+QString SummaryNames::category(const QVariant &code) const { return nameOf(m_categories, code); }
+QString SummaryNames::farm(const QVariant &code) const { return nameOf(m_farms, code); }
+
 SummaryEngine::SummaryEngine(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
     : m_table(table), m_choice(choice), m_sheet(sheet)
 {
@@ -60,8 +98,36 @@ QStringList SummaryEngine::logLines(const SummaryTableDef &table, int count)
     return {QStringLiteral("В итоговую таблицу %1 не добавлено записей.").arg(table.label)};
 }
 
-void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringList &conditions,
-                                 const QVariantList &bindings, const Visit &visit)
+namespace {
+SummaryRunNames *g_runNames = nullptr;
+}
+
+SummaryRunNames::SummaryRunNames(const SummaryChoice &choice)
+    : m_region(choice.region), m_district(choice.district), m_outer(g_runNames)
+{
+    g_runNames = this;
+}
+
+SummaryRunNames::~SummaryRunNames() { g_runNames = m_outer; }
+
+std::shared_ptr<const SummaryNames> SummaryRunNames::of(const SummaryChoice &choice)
+{
+    SummaryRunNames *run = g_runNames;
+    if (!run || run->m_region != choice.region || run->m_district != choice.district)
+        return std::make_shared<const SummaryNames>(choice.region, choice.district);
+    if (!run->m_names)
+        run->m_names = std::make_shared<const SummaryNames>(choice.region, choice.district);
+    return run->m_names;
+}
+
+const SummaryNames &SummaryEngine::names() const
+{
+    if (!m_books)
+        m_books = SummaryRunNames::of(m_choice);
+    return *m_books;
+}
+
+QList<SummaryEngine::Group> SummaryEngine::groups(const QStringList &groupColumns, const QString &condition) const
 {
     QStringList where{QStringLiteral("kobl=?"), QStringLiteral("god=?")};
     QVariantList values{m_choice.region, m_choice.year};
@@ -69,8 +135,8 @@ void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringL
         where.append(QStringLiteral("krn=?"));
         values.append(*m_choice.district);
     }
-    where += conditions;
-    values += bindings;
+    if (!condition.isEmpty())
+        where.append(condition);
     QStringList groupBy{QStringLiteral("kobl"), QStringLiteral("god")};
     if (m_choice.district)
         groupBy.append(QStringLiteral("krn"));
@@ -83,22 +149,36 @@ void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringL
                         + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))
                         + QStringLiteral(" GROUP BY ") + groupBy.join(u',')
                         + QStringLiteral(" ORDER BY ") + groupBy.join(u',');
-    // Read the whole result first: nested levels run their own queries.
-    QList<QPair<QVariantList, QVariantList>> rows;
-    {
-        QSqlQuery query = dataMdl().run(sql, values);
-        const int aggregates = m_table.aggregates.size();
-        while (query.next()) {
-            QVariantList sums, group;
-            for (int i = 0; i < aggregates; ++i)
-                sums.append(query.value(i));
-            for (int i = 0; i < groupColumns.size(); ++i)
-                group.append(query.value(aggregates + i));
-            rows.append({m_table.finish ? m_table.finish(sums) : sums, group});
-        }
+    QList<Group> rows;
+    QSqlQuery query = dataMdl().run(sql, values);
+    const int aggregates = int(m_table.aggregates.size());
+    while (query.next()) {
+        Group group;
+        group.values.reserve(aggregates);
+        for (int i = 0; i < aggregates; ++i)
+            group.values.append(query.value(i));
+        if (m_table.finish)
+            group.values = m_table.finish(group.values);
+        for (int i = 0; i < groupColumns.size(); ++i)
+            group.codes.append(query.value(aggregates + i));
+        rows.append(std::move(group));
     }
-    for (const auto &row : rows)
-        visit(row.first, row.second);
+    return rows;
+}
+
+SummaryEngine::Level SummaryEngine::level(const QStringList &groupColumns, const QString &condition,
+                                          int parentCodes) const
+{
+    Level l;
+    l.groups = groups(groupColumns, condition);
+    for (int i = 0; i < l.groups.size(); ++i)
+        l.byParent[codesKey(l.groups.at(i).codes, parentCodes)].append(i);
+    return l;
+}
+
+QList<int> SummaryEngine::Level::under(const QVariantList &parentCodes) const
+{
+    return byParent.value(codesKey(parentCodes, int(parentCodes.size())));
 }
 
 bool SummaryEngine::hasData(const QVariantList &values, QList<bool> &rowHasData) const
@@ -190,35 +270,30 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
     m_curRow = blockStart + rowsWithData;
 }
 
-void SummaryEngine::typesOf(int breed, const QStringList &conditions, const QVariantList &bindings)
+void SummaryEngine::breedsAndTypes(const Level &breeds, const std::function<const Level &()> &types,
+                                   const QVariantList &parent, bool counted)
 {
-    forEachGroup({QStringLiteral("kpor"), QStringLiteral("ktip")},
-                 conditions + QStringList{QStringLiteral("kpor=?"), QStringLiteral("ktip<>?")},
-                 bindings + QVariantList{breed, breed},
-                 [&](const QVariantList &values, const QVariantList &group) {
-                     appState().key.ktip = group.at(1).toString();
-                     m_names.typName = breedName(group.at(1).toInt());
-                     appState().curTypName = m_names.typName;
-                     writeIfData(values, SummaryHeading::Type);
-                 });
-}
-
-void SummaryEngine::breedsAndTypes(const QStringList &conditions, const QVariantList &bindings, bool counted)
-{
-    forEachGroup({QStringLiteral("kpor")}, conditions, bindings,
-                 [&](const QVariantList &values, const QVariantList &group) {
-                     const int breed = group.at(0).toInt();
-                     QList<bool> rows;
-                     if (!hasData(values, rows))
-                         return;
-                     m_names.porName = breedName(breed);
-                     appState().key.kpor = QString::number(breed);
-                     appState().curPorName = m_names.porName;
-                     if (counted)
-                         ++m_count;
-                     writeBlock(values, rows, SummaryHeading::Breed);
-                     typesOf(breed, conditions, bindings);
-                 });
+    for (int i : breeds.under(parent)) {
+        const Group &group = breeds.groups.at(i);
+        QList<bool> rows;
+        if (!hasData(group.values, rows))
+            continue;
+        const QVariant breed = group.codes.last();
+        m_names.porName = names().breed(breed);
+        appState().key.kpor = QString::number(breed.toInt());
+        appState().curPorName = m_names.porName;
+        if (counted)
+            ++m_count;
+        writeBlock(group.values, rows, SummaryHeading::Breed);
+        const Level &typeLevel = types();
+        for (int j : typeLevel.under(parent + QVariantList{breed})) {
+            const Group &type = typeLevel.groups.at(j);
+            appState().key.ktip = type.codes.last().toString();
+            m_names.typName = names().breed(type.codes.last().toInt());
+            appState().curTypName = m_names.typName;
+            writeIfData(type.values, SummaryHeading::Type);
+        }
+    }
 }
 
 int SummaryEngine::run()
@@ -231,55 +306,65 @@ int SummaryEngine::run()
                     m_choice.regionName + QString(8, u' ') + m_choice.districtName, false);
     m_sheet.setCell(m_table.pageCell.row, m_table.pageCell.col, QStringLiteral("Лист1"), false);
 
-    const auto countIfWritten = [&](SummaryHeading heading) {
-        return [this, heading](const QVariantList &values, const QVariantList &) {
-            if (writeIfData(values, heading))
-                ++m_count;
+    // A nested level is read when it is first needed, so that the levels'
+    // statements run in the order of the blocks.
+    const auto lazy = [this](std::optional<Level> &held, const QStringList &columns, const QString &condition,
+                             int parentCodes) {
+        return [this, &held, columns, condition, parentCodes]() -> const Level & {
+            if (!held)
+                held = level(columns, condition, parentCodes);
+            return *held;
         };
+    };
+    const QString kpor = QStringLiteral("kpor"), ktip = QStringLiteral("ktip"), kkh = QStringLiteral("kkh");
+    const auto countIfWritten = [this](const Level &total, SummaryHeading heading) {
+        for (const Group &group : total.groups)
+            if (writeIfData(group.values, heading))
+                ++m_count;
     };
 
     // The total, then every breed with its types.
-    forEachGroup({}, {}, {}, countIfWritten(SummaryHeading::None));
-    breedsAndTypes({}, {}, true);
+    countIfWritten(level({}, {}, 0), SummaryHeading::None);
+    std::optional<Level> types, pedigreeTypes, categoryBreeds, categoryTypes;
+    breedsAndTypes(level({kpor}, {}, 0), lazy(types, {kpor, ktip}, kNoType, 1), {}, true);
 
     // The pedigree farms together, then their breeds with their types.
-    forEachGroup({}, {kPedigree}, {}, countIfWritten(SummaryHeading::Pedigree));
-    breedsAndTypes({kPedigree}, {}, true);
+    countIfWritten(level({}, kPedigree, 0), SummaryHeading::Pedigree);
+    breedsAndTypes(level({kpor}, kPedigree, 0),
+                   lazy(pedigreeTypes, {kpor, ktip}, kPedigree + QStringLiteral(" AND ") + kNoType, 1), {}, true);
 
     // Every farm category but 11, each with its breeds and their types.
-    forEachGroup({QStringLiteral("kkh")}, {QStringLiteral("kkh<>11")}, {},
-                 [&](const QVariantList &values, const QVariantList &group) {
-                     const int category = group.at(0).toInt();
-                     QList<bool> rows;
-                     if (!hasData(values, rows))
-                         return;
-                     m_names.katXozName =
-                         lookupName(QStringLiteral("select imy from kodkx where kkx=?"), {category});
-                     appState().key.kkh = QString::number(category);
-                     appState().curKatXozName = m_names.katXozName;
-                     ++m_count;
-                     writeBlock(values, rows, SummaryHeading::Category);
-                     breedsAndTypes({QStringLiteral("kkh=?")}, {category}, false);
-                 });
+    const auto breedsOfCategories = lazy(categoryBreeds, {kkh, kpor}, kNotCategory11, 1);
+    const auto typesOfCategories =
+        lazy(categoryTypes, {kkh, kpor, ktip}, kNotCategory11 + QStringLiteral(" AND ") + kNoType, 2);
+    for (const Group &group : level({kkh}, kNotCategory11, 0).groups) {
+        QList<bool> rows;
+        if (!hasData(group.values, rows))
+            continue;
+        const QVariant category = group.codes.at(0);
+        m_names.katXozName = names().category(category);
+        appState().key.kkh = QString::number(category.toInt());
+        appState().curKatXozName = m_names.katXozName;
+        ++m_count;
+        writeBlock(group.values, rows, SummaryHeading::Category);
+        breedsAndTypes(breedsOfCategories(), typesOfCategories, {category}, false);
+    }
 
     // Each stored key of the district.
     if (m_choice.district && m_table.farmLevel) {
-        forEachGroup({QStringLiteral("kh"), QStringLiteral("kkh"), QStringLiteral("kpor"), QStringLiteral("ktip")},
-                     {}, {}, [&](const QVariantList &values, const QVariantList &group) {
-                         QList<bool> rows;
-                         if (!hasData(values, rows))
-                             return;
-                         m_names.xozName = lookupName(
-                             QStringLiteral("select im from kodxoz where kodr=? and kodraj=? and kodx=?"),
-                             {m_choice.region, *m_choice.district, group.at(0)});
-                         m_names.porName = breedName(group.at(2).toInt());
-                         appState().key.kh = group.at(0).toString();
-                         appState().key.kpor = group.at(2).toString();
-                         appState().curXozName = m_names.xozName;
-                         appState().curPorName = m_names.porName;
-                         ++m_count;
-                         writeBlock(values, rows, SummaryHeading::Farm);
-                     });
+        for (const Group &group : level({QStringLiteral("kh"), kkh, kpor, ktip}, {}, 0).groups) {
+            QList<bool> rows;
+            if (!hasData(group.values, rows))
+                continue;
+            m_names.xozName = names().farm(group.codes.at(0));
+            m_names.porName = names().breed(group.codes.at(2).toInt());
+            appState().key.kh = group.codes.at(0).toString();
+            appState().key.kpor = group.codes.at(2).toString();
+            appState().curXozName = m_names.xozName;
+            appState().curPorName = m_names.porName;
+            ++m_count;
+            writeBlock(group.values, rows, SummaryHeading::Farm);
+        }
     }
     return m_count;
 }

@@ -2,9 +2,11 @@
 
 #include "summary/summarysheet.h"
 
+#include <QHash>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace stadex {
@@ -46,6 +48,22 @@ struct SummaryTableDef {
     int (*run)(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet) = nullptr;
 };
 
+// The names of the reference books a summary writes in its headings: read
+// once, each book with one statement, and looked up by code afterwards. A
+// code without a row gives an empty name, as a look-up of it would.
+class SummaryNames {
+public:
+    // Breeds and categories; the farms of the district when one is given.
+    SummaryNames(int region, std::optional<int> district);
+
+    QString breed(const QVariant &code) const;    // sppor.im (breeds and breed types)
+    QString category(const QVariant &code) const; // kodkx.imy
+    QString farm(const QVariant &code) const;     // kodxoz.im of the district
+
+private:
+    QHash<qint64, QString> m_breeds, m_categories, m_farms;
+};
+
 // The region (or district) and year a summary runs for.
 struct SummaryChoice {
     int region = 0;
@@ -55,12 +73,33 @@ struct SummaryChoice {
     QString districtName;
 };
 
+// While it lives, the engines of its region and district share one reading
+// of the books' names: a summary run reads them once for all its tables.
+class SummaryRunNames {
+public:
+    explicit SummaryRunNames(const SummaryChoice &choice);
+    ~SummaryRunNames();
+    SummaryRunNames(const SummaryRunNames &) = delete;
+    SummaryRunNames &operator=(const SummaryRunNames &) = delete;
+
+    // The names for the choice: the run's when one lives for it, else read now.
+    static std::shared_ptr<const SummaryNames> of(const SummaryChoice &choice);
+
+private:
+    int m_region;
+    std::optional<int> m_district;
+    std::shared_ptr<const SummaryNames> m_names;
+    SummaryRunNames *m_outer;
+};
+
 enum class SummaryHeading { None, Pedigree, Breed, Type, Category, Farm };
 
 // Sums one data table level by level (total, breeds with their types,
 // pedigree farms with their breeds and types, farm categories with their
 // breeds and types, and each farm record when a district is chosen) and
-// writes a block per group that has data.
+// writes a block per group that has data. Each level is one grouped
+// statement over the region's rows; the groups of a nested level are found
+// among its rows by their codes.
 class SummaryEngine {
 public:
     SummaryEngine(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet);
@@ -72,23 +111,42 @@ public:
     // The log lines of the table after a run with that count.
     static QStringList logLines(const SummaryTableDef &table, int count);
 
+    // One row of a grouped statement: the codes it is grouped by and the
+    // block's values (the table's finish applied).
+    struct Group {
+        QVariantList codes;
+        QVariantList values;
+    };
+    // The table's aggregates over the region's (or district's) rows of the
+    // year that meet `condition` (SQL over the table's columns, without
+    // values), grouped by `groupColumns`, in the order of their codes.
+    QList<Group> groups(const QStringList &groupColumns, const QString &condition = {}) const;
+
 private:
     struct Names {
         QString porName, typName, katXozName, xozName;
     };
-    using Visit = std::function<void(const QVariantList &values, const QVariantList &groupColumns)>;
+    // A grouped level and its groups by the codes of the level above.
+    struct Level {
+        QList<Group> groups;
+        QHash<QString, QList<int>> byParent;
+        QList<int> under(const QVariantList &parentCodes) const;
+    };
+    Level level(const QStringList &groupColumns, const QString &condition, int parentCodes) const;
 
-    void forEachGroup(const QStringList &groupColumns, const QStringList &conditions,
-                      const QVariantList &bindings, const Visit &visit);
     bool hasData(const QVariantList &values, QList<bool> &rowHasData) const;
     bool writeIfData(const QVariantList &values, SummaryHeading heading);
     void writeBlock(const QVariantList &values, const QList<bool> &rowHasData, SummaryHeading heading);
-    void breedsAndTypes(const QStringList &conditions, const QVariantList &bindings, bool counted);
-    void typesOf(int breed, const QStringList &conditions, const QVariantList &bindings);
+    // Breeds (counted or not) and the types of each breed, among the rows
+    // under `parent` of the two levels.
+    void breedsAndTypes(const Level &breeds, const std::function<const Level &()> &types,
+                        const QVariantList &parent, bool counted);
+    const SummaryNames &names() const;
 
     const SummaryTableDef &m_table;
     const SummaryChoice &m_choice;
     SummarySheet &m_sheet;
+    mutable std::shared_ptr<const SummaryNames> m_books;
     Names m_names;
     int m_count = 0;
     int m_pageNo = 1;

@@ -200,6 +200,7 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
 
     int written = 0;
     bool failed = false;
+    const SummaryRunNames names(choice);
     for (const SummaryTableDef &table : summaryTables()) {
         try {
             SummarySheet &sheet = workbook->sheet(table.sheet);
