@@ -4,6 +4,7 @@
 #include "platform/lookup.h"
 #include "platform/state.h"
 #include "platform/errors.h"
+#include "summary/regionfigures.h"
 #include "summary/summarytables.h"
 #include "tables/linkcheckall.h"
 #include "workbook/templatefile.h"
@@ -154,6 +155,9 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
         return;
     }
 
+    // The figures of every key first, one statement per linked table; then
+    // the links of each key, as the check of one key runs them.
+    const RegionFigures figures(figuresNeeded(allLinks()), choice.region, choice.district, choice.year);
     bool allPassed = true;
     for (const KeyRow &row : keys) {
         state.key = row.key;
@@ -162,7 +166,7 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
         state.curKatXozName = row.category;
         state.curPorName = row.breed;
         state.curTypName = row.type;
-        const AllLinksResult result = LinkCheckAllTables(row.key);
+        const AllLinksResult result = allLinksOf(figures.of(row.key));
         log += result.lines;
         if (!result.passed) {
             log.append(request.regionName + QStringLiteral("  ") + row.district + QStringLiteral("  ")
