@@ -1,6 +1,7 @@
 #include "summary/regionfigures.h"
 
 #include "platform/datamodule.h"
+#include "summary/summaryengine.h"
 #include "tables/registry.h"
 #include "tables/storedrow.h"
 
@@ -48,7 +49,7 @@ RegionFigures::RegionFigures(const QHash<QString, QList<int>> &needed, int regio
         // key, the first stored when there were more.
         sql += table.rowList ? QStringLiteral(" GROUP BY ") + QLatin1String(kCodeColumns)
                              : QStringLiteral(" ORDER BY rowid");
-        QSqlQuery query = dataMdl().run(sql, values);
+        QSqlQuery query = forwardQuery(sql, values);
         const int width = int(read.cells.size());
         while (query.next()) {
             Codes codes;

@@ -20,7 +20,7 @@ const QString kNotCategory11 = QStringLiteral("kkh<>11");
 QHash<qint64, QString> book(const QString &sql, const QVariantList &values = {})
 {
     QHash<qint64, QString> names;
-    QSqlQuery query = dataMdl().run(sql, values);
+    QSqlQuery query = forwardQuery(sql, values);
     while (query.next()) {
         bool ok = false;
         const qint64 code = query.value(0).toLongLong(&ok);
@@ -71,6 +71,16 @@ QVariant cellValue(const QVariant &value)
     return value;
 }
 } // namespace
+
+QSqlQuery forwardQuery(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = dataMdl().prepare(sql);
+    query.setForwardOnly(true);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    TDataMdl::exec(query);
+    return query;
+}
 
 SummaryNames::SummaryNames(int region, std::optional<int> district)
     : m_breeds(book(QStringLiteral("select kod, im from sppor order by rowid"))),
@@ -150,7 +160,7 @@ QList<SummaryEngine::Group> SummaryEngine::groups(const QStringList &groupColumn
                         + QStringLiteral(" GROUP BY ") + groupBy.join(u',')
                         + QStringLiteral(" ORDER BY ") + groupBy.join(u',');
     QList<Group> rows;
-    QSqlQuery query = dataMdl().run(sql, values);
+    QSqlQuery query = forwardQuery(sql, values);
     const int aggregates = int(m_table.aggregates.size());
     while (query.next()) {
         Group group;

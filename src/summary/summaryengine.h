@@ -3,6 +3,7 @@
 #include "summary/summarysheet.h"
 
 #include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
@@ -47,6 +48,10 @@ struct SummaryTableDef {
     // null: the common scheme of SummaryEngine. Returns the group count.
     int (*run)(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet) = nullptr;
 };
+
+// Runs a statement whose rows are read once, first to last: the rows read
+// are not kept, as a large grouped result would otherwise be twice in memory.
+QSqlQuery forwardQuery(const QString &sql, const QVariantList &values);
 
 // The names of the reference books a summary writes in its headings: read
 // once, each book with one statement, and looked up by code afterwards. A

@@ -82,7 +82,7 @@ QList<KeyRow> storedKeys(const SummaryChoice &choice)
     sql += QStringLiteral(" ORDER BY tabl1.god, spobl.im, kodra.im, kodxoz.im, kodkx.imy, sppor.im, "
                           "tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip");
     QList<KeyRow> rows;
-    QSqlQuery query = dataMdl().run(sql, values);
+    QSqlQuery query = forwardQuery(sql, values);
     while (query.next()) {
         KeyRow row;
         row.district = query.value(0).toString();
