@@ -8,44 +8,40 @@
 #include <QString>
 #include <QVariant>
 
-#include <array>
 #include <optional>
 #include <vector>
 
 namespace stadex {
 
-// The stored figures that links read, for every key of a region (or one of
-// its districts) and year at once: one statement per table, over the rows
-// of the region. A key's figures then come out exactly as reading them for
-// that key alone gives them (readFigures): in the same order, 0 for a table
-// without a row of the key or for a NULL, the rows of a list table summed,
-// and the same conversion error for a value that is no 32-bit whole number.
+// The stored figures that links read, for every key that table 1 holds in
+// a region (or one of its districts) and year, read at once: one statement
+// per table, joined to table 1 on the seven key columns. A key's figures
+// then come out exactly as reading them for that key alone gives them
+// (readFigures): in the same order, 0 for a table without a row of the key
+// or for a NULL, the rows of a list table summed, and the same conversion
+// error for a value that is no 32-bit whole number.
 class RegionFigures {
 public:
     // `needed`: table label -> cell numbers, as figuresNeeded() gives them.
     RegionFigures(const QHash<QString, QList<int>> &needed, int region, std::optional<int> district, int year);
 
+    // The figures of a key of table 1 in the region (and district) and
+    // year; any other key reads 0 throughout.
     Figures of(const RecordKey &key) const;
 
 private:
-    // krn, kh, kkh, kpor, ktip
-    struct Codes {
-        std::array<qint64, 5> c{};
-        bool operator==(const Codes &) const = default;
-        friend size_t qHash(const Codes &codes, size_t seed = 0) noexcept
-        {
-            return qHashRange(codes.c.begin(), codes.c.end(), seed);
-        }
-    };
     struct Table {
         QString label;
         QList<int> cells;
-        QHash<Codes, qsizetype> rowOf; // key -> first value of its row
-        std::vector<QVariant> values;  // cells.size() per row
+        std::vector<QVariant> values; // cells.size() per key
+        std::vector<bool> found;      // per key: the table has its row
     };
+
     int m_region;
     int m_year;
-    QList<Table> m_tables; // in catalog order
+    QHash<QString, int> m_keys; // the key's five codes -> its number
+    QList<Table> m_tables;      // in catalog order
+    qsizetype m_cells = 0;
 };
 
 } // namespace stadex

@@ -13,6 +13,10 @@
 #include <QDir>
 #include <QSqlQuery>
 
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace stadex {
 
 namespace {
@@ -61,11 +65,25 @@ struct KeyRow {
     QString district, farm, category, breed, type;
 };
 
+// Ranks of names: equal ranks for names the order holds equal.
+QHash<QString, int> ranks(QStringList names, const std::function<int(const QString &, const QString &)> &compare)
+{
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return compare(a, b) < 0; });
+    QHash<QString, int> rank;
+    for (int i = 0, r = 0; i < names.size(); ++i) {
+        if (i > 0 && compare(names.at(i - 1), names.at(i)) != 0)
+            ++r;
+        rank.insert(names.at(i), r);
+    }
+    return rank;
+}
+
 QList<KeyRow> storedKeys(const SummaryChoice &choice)
 {
     QString sql = QStringLiteral(
         "SELECT kodra.im AS rajim, kodxoz.im AS xozim, kodkx.imy AS katim, sppor.im AS porim, "
-        "sppor_1.im AS typim, tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip "
+        "sppor_1.im AS typim, tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip, spobl.im "
         "FROM tabl1 "
         "INNER JOIN spobl ON tabl1.kobl = spobl.kod "
         "INNER JOIN kodra ON tabl1.krn = kodra.kodraj AND tabl1.kobl = kodra.kodr "
@@ -79,9 +97,9 @@ QList<KeyRow> storedKeys(const SummaryChoice &choice)
         sql += QStringLiteral(" AND tabl1.krn=?");
         values.append(*choice.district);
     }
-    sql += QStringLiteral(" ORDER BY tabl1.god, spobl.im, kodra.im, kodxoz.im, kodkx.imy, sppor.im, "
-                          "tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip");
     QList<KeyRow> rows;
+    QStringList regions;
+    QList<std::array<QVariant, 5>> codes;
     QSqlQuery query = forwardQuery(sql, values);
     while (query.next()) {
         KeyRow row;
@@ -98,20 +116,48 @@ QList<KeyRow> storedKeys(const SummaryChoice &choice)
         row.key.ktip = query.value(9).toString();
         row.key.god = QString::number(choice.year);
         rows.append(row);
+        regions.append(query.value(10).toString());
+        codes.append({query.value(5), query.value(6), query.value(7), query.value(8), query.value(9)});
     }
-    // Names in the order a Russian reader expects; equal names keep the
-    // order of their codes.
+
+    // Names in the order a Russian reader expects. Equal names keep the order
+    // of the names' bytes and then of the codes, the order of the stored
+    // keys. Each distinct name is placed once: a region repeats a few hundred
+    // names over thousands of keys.
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(rows.begin(), rows.end(), [&](const KeyRow &a, const KeyRow &b) {
-        for (const auto &[x, y] : {std::pair{&a.district, &b.district}, std::pair{&a.farm, &b.farm},
-                                   std::pair{&a.category, &b.category}, std::pair{&a.breed, &b.breed}}) {
-            if (const int order = collator.compare(*x, *y))
-                return order < 0;
-        }
-        return false;
+    QStringList names = regions;
+    for (const KeyRow &row : rows)
+        names << row.district << row.farm << row.category << row.breed;
+    const QHash<QString, int> russian =
+        ranks(names, [&](const QString &a, const QString &b) { return collator.compare(a, b); });
+    const QHash<QString, int> bytes = ranks(names, [](const QString &a, const QString &b) {
+        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+        return x < y ? -1 : y < x ? 1 : 0;
     });
-    return rows;
+    struct Ranked {
+        std::array<qint64, 14> order;
+        qsizetype row;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const KeyRow &row = rows.at(i);
+        Ranked r{{russian.value(row.district), russian.value(row.farm), russian.value(row.category),
+                  russian.value(row.breed), bytes.value(regions.at(i)), bytes.value(row.district),
+                  bytes.value(row.farm), bytes.value(row.category), bytes.value(row.breed)},
+                 i};
+        for (size_t c = 0; c < 5; ++c)
+            r.order[9 + c] = codes.at(i)[c].toLongLong();
+        ranked.push_back(r);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked &a, const Ranked &b) { return a.order < b.order; });
+    QList<KeyRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Ranked &r : ranked)
+        sorted.append(std::move(rows[r.row]));
+    return sorted;
 }
 
 QString noData(const SummaryRequest &request)
