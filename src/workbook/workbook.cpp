@@ -392,8 +392,11 @@ void loadModel(pugi::xml_node worksheet, SheetModel &model)
             const auto ref = parseCellName(qs(cellNode.attribute("r").value()));
             if (!ref)
                 continue;
-            Cell *cell = SheetModel::cellIn(*row, ref->col, true, 0);
-            *cell = readCell(cellNode, ref->col, model);
+            const Cell cell = readCell(cellNode, ref->col, model);
+            auto at = std::lower_bound(row->cells.begin(), row->cells.end(), ref->col,
+                                       [](const Cell &c, int col) { return c.col < col; });
+            if (at == row->cells.end() || at->col != ref->col) // a second cell of the same place is dropped
+                row->cells.insert(at, cell);
         }
     }
     while (pugi::xml_node child = sheetData.first_child())
