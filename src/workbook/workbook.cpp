@@ -1090,10 +1090,14 @@ void Workbook::saveAs(const QString &path)
     entries.reserve(qsizetype(d->parts.size()));
     for (const auto &p : d->parts)
         entries.append(d->packed(*p));
-    const QByteArray bytes = buildPackedZip(entries);
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written)
+        writePackedZip(entries, [&](const QByteArray &bytes) {
+            written = written && file.write(bytes) == bytes.size();
+        });
+    if (!written || !file.commit())
         throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
     d->path = path;
 }

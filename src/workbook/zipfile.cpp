@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <functional>
 #include <memory>
 #include <zip.h>
 #include <zlib.h>
@@ -107,7 +108,7 @@ void put32(QByteArray &out, quint32 value)
 
 } // namespace
 
-QByteArray buildPackedZip(const QList<PackedEntry> &entries)
+void writePackedZip(const QList<PackedEntry> &entries, const std::function<void(const QByteArray &)> &write)
 {
     // 1 January 2000, 00:00 in the archive's own date format.
     const quint32 dosTime = 0;
@@ -115,33 +116,33 @@ QByteArray buildPackedZip(const QList<PackedEntry> &entries)
     const quint32 versionNeeded = 20; // deflate
     const quint32 deflated = 8;
 
-    qsizetype total = 22;
+    qint64 total = 22;
     for (const PackedEntry &entry : entries)
         total += 30 + 46 + 2 * entry.name.toUtf8().size() + entry.packed.size();
-    if (entries.size() > 0xffff || total > qsizetype(0xffffffffu))
+    if (entries.size() > 0xffff || total > qint64(0xffffffffu))
         throw Error(QStringLiteral("Книга слишком велика для записи."));
 
-    QByteArray out;
-    out.reserve(total);
+    quint32 offset = 0;
     QByteArray directory;
     for (const PackedEntry &entry : entries) {
         const QByteArray name = entry.name.toUtf8();
         // Bit 11: the name is UTF-8.
         const quint32 flags = name.size() == entry.name.size() ? 0 : 0x0800;
-        const quint32 offset = quint32(out.size());
-        put32(out, 0x04034b50);
-        put16(out, versionNeeded);
-        put16(out, flags);
-        put16(out, deflated);
-        put16(out, dosTime);
-        put16(out, dosDate);
-        put32(out, entry.crc);
-        put32(out, quint32(entry.packed.size()));
-        put32(out, quint32(entry.size));
-        put16(out, quint32(name.size()));
-        put16(out, 0);
-        out.append(name);
-        out.append(entry.packed);
+        QByteArray header;
+        put32(header, 0x04034b50);
+        put16(header, versionNeeded);
+        put16(header, flags);
+        put16(header, deflated);
+        put16(header, dosTime);
+        put16(header, dosDate);
+        put32(header, entry.crc);
+        put32(header, quint32(entry.packed.size()));
+        put32(header, quint32(entry.size));
+        put16(header, quint32(name.size()));
+        put16(header, 0);
+        header.append(name);
+        write(header);
+        write(entry.packed);
 
         put32(directory, 0x02014b50);
         put16(directory, versionNeeded);
@@ -161,17 +162,24 @@ QByteArray buildPackedZip(const QList<PackedEntry> &entries)
         put32(directory, 0); // external attributes
         put32(directory, offset);
         directory.append(name);
+        offset += quint32(header.size() + entry.packed.size());
     }
-    const quint32 directoryAt = quint32(out.size());
-    out.append(directory);
-    put32(out, 0x06054b50);
-    put16(out, 0);
-    put16(out, 0);
-    put16(out, quint32(entries.size()));
-    put16(out, quint32(entries.size()));
-    put32(out, quint32(directory.size()));
-    put32(out, directoryAt);
-    put16(out, 0);
+    const quint32 directorySize = quint32(directory.size());
+    put32(directory, 0x06054b50);
+    put16(directory, 0);
+    put16(directory, 0);
+    put16(directory, quint32(entries.size()));
+    put16(directory, quint32(entries.size()));
+    put32(directory, directorySize);
+    put32(directory, offset);
+    put16(directory, 0);
+    write(directory);
+}
+
+QByteArray buildPackedZip(const QList<PackedEntry> &entries)
+{
+    QByteArray out;
+    writePackedZip(entries, [&out](const QByteArray &bytes) { out.append(bytes); });
     return out;
 }
 

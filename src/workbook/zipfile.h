@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace stadex {
 
 // One member of a zip archive, held in memory.
@@ -31,6 +33,9 @@ PackedEntry packEntry(const QString &name, const QByteArray &data);
 // Builds an archive from the members in the order given, every member
 // stamped with the same fixed time, so equal input gives equal bytes.
 QByteArray buildPackedZip(const QList<PackedEntry> &entries);
+// The same archive handed to `write` piece by piece, the members' packed
+// bytes as they are.
+void writePackedZip(const QList<PackedEntry> &entries, const std::function<void(const QByteArray &)> &write);
 QByteArray buildZip(const QList<ZipEntry> &entries);
 
 } // namespace stadex
