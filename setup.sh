@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
-          libqt6sql6-sqlite libzip-dev libpugixml-dev python3 python3-openpyxl)
+          libqt6sql6-sqlite qt6-translations-l10n libzip-dev libpugixml-dev
+          python3 python3-openpyxl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

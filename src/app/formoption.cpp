@@ -53,7 +53,8 @@ SettingsOutcome storeSettingsRow(const QString &regionName, const QString &yearT
 
 void switchDatabase(const QString &path)
 {
-    const QString file = path.trimmed();
+    // A relative path is read against the program folder, as in stadex.ini.
+    const QString file = databaseOfIniLine(appState().exeDir, path);
     if (file.isEmpty())
         throw Error(QStringLiteral("Не указан путь к файлу базы данных."));
     if (!QFileInfo(file).isFile())
@@ -66,8 +67,8 @@ void switchDatabase(const QString &path)
     dataMdl().open(file);
     AppState &state = appState();
     try {
-        writeIniPath(state.exeDir, file);
-        state.dbPathFromIni = readIniPath(state.exeDir);
+        writeIniPath(state.exeDir, iniLineOfDatabase(state.exeDir, file));
+        state.dbPathFromIni = databaseOfIniLine(state.exeDir, readIniPath(state.exeDir));
     } catch (const Error &) {
         // The settings file keeps naming the old database; so does the connection.
         if (previous.isEmpty())

@@ -12,9 +12,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stadex"));
     stadex::installGuiServices();
+    // Without Qt's Russian texts the standard buttons stay in English; the
+    // program works all the same.
+    stadex::installQtTranslations();
     const QStringList arguments = QApplication::arguments();
 
-    // --demo DIR: start on DIR, seeding it with the demo region on first use.
+    // --demo DIR: start on DIR, seeding it with the demo region on first use
+    // (a folder that is there already is left alone).
     const int demoAt = arguments.indexOf(QStringLiteral("--demo"));
     QStringList homeArguments = arguments;
     if (demoAt >= 0 && demoAt + 1 < arguments.size()) {
@@ -24,6 +28,14 @@ int main(int argc, char *argv[])
     }
     stadex::appState().exeDir =
         stadex::programFolder(homeArguments, QApplication::applicationDirPath());
+
+    // Held until the program ends; a second program on the folder stops here
+    // and leaves the first undisturbed.
+    const stadex::ProgramFolderLock folderLock(stadex::appState().exeDir);
+    if (folderLock.refused()) {
+        stadex::dialogs().information(folderLock.refusal());
+        return 1;
+    }
 
     stadex::TFormMain window;
     window.show();

@@ -83,6 +83,25 @@ const BookItem kBookItems[] = {
 
 QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 
+const QString kEntryPrompt = QStringLiteral(
+    " Режим ввода. Выбирайте сначала РАЙОН, а потом ХОЗЯЙСТВО, КОД КАТЕГОРИИ ХОЗЯЙСТВА и КОД ПОРОДЫ.");
+
+// The prompt panel keeps room for the longest prompt of the window, so the
+// window does not change its width while the operator works.
+class PromptPanel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return withReserve(QLabel::minimumSizeHint()); }
+    QSize sizeHint() const override { return withReserve(QLabel::sizeHint()); }
+
+private:
+    QSize withReserve(QSize size) const
+    {
+        const int reserve = qMax(300, fontMetrics().horizontalAdvance(kEntryPrompt) + 2 * margin());
+        return size.expandedTo(QSize(reserve, 0));
+    }
+};
+
 QComboBox *makeList(const char *name, QWidget *parent)
 {
     QComboBox *list = editableList(parent, text(name));
@@ -95,7 +114,7 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(QStringLiteral("Stadex"));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
@@ -131,16 +150,16 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
-    m_panel0 = new QLabel(bar);
+    m_panel0 = new PromptPanel(bar);
     m_panel0->setObjectName(QStringLiteral("StatusPanel0"));
-    m_panel0->setFixedWidth(300);
     m_panel1 = new QLabel(bar);
     m_panel1->setObjectName(QStringLiteral("StatusPanel1"));
     bar->addWidget(m_panel0);
     bar->addWidget(m_panel1, 1);
     setStatusBar(bar);
 
-    setFixedSize(812, 506);
+    // The designed size, wider where the texts need it.
+    resize(812, 506);
 }
 
 QAction *TFormMain::makeAction(const char *name, const QString &caption, void (TFormMain::*handler)())
@@ -384,6 +403,8 @@ void TFormMain::formShow()
             throw;
         }
         showDatabase();
+        for (const QString &notice : std::as_const(report.notices))
+            dialogs().information(notice);
         if (report.firstSettingsNeeded)
             dialogs().information(kFirstSettings);
         m_choose->setEnabled(false);
@@ -408,8 +429,7 @@ void TFormMain::fillList(QComboBox *list, const QStringList &items)
 void TFormMain::Action1Execute()
 {
     guarded([this] {
-        setPrompt(QStringLiteral(" Режим ввода. Выбирайте сначала РАЙОН, а потом ХОЗЯЙСТВО, "
-                                 "КОД КАТЕГОРИИ ХОЗЯЙСТВА и КОД ПОРОДЫ."));
+        setPrompt(kEntryPrompt);
         m_title->setText(QStringLiteral("СВОД БОНИТИРОВКИ КРУПНОГО РОГАТОГО СКОТА МОЛОЧНОГО НАПРАВЛЕНИЯ"));
 
         const SettingsRow row = readSettingsRow();

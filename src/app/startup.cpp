@@ -11,6 +11,11 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace stadex {
 
 namespace {
@@ -27,7 +32,64 @@ void ensureFolder(const QString &path)
     if (!QDir().mkpath(path))
         throw Error(QStringLiteral("Не удалось создать папку %1").arg(QDir::toNativeSeparators(path)));
 }
+
+bool writable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// Notices for a working database or program folder that cannot be written.
+QStringList writeNotices(const QString &exeDir, const QString &database)
+{
+    const QString folder = QFileInfo(database).absolutePath();
+    QString denied;
+    if (!writable(database))
+        denied = QStringLiteral("файл базы данных ") + QDir::toNativeSeparators(database);
+    else if (!writable(folder))
+        denied = QStringLiteral("папку базы данных ") + QDir::toNativeSeparators(folder);
+    if (!denied.isEmpty())
+        return {QStringLiteral("Нет права записи в %1. База данных открыта только для чтения: "
+                               "данные можно смотреть, но изменения не сохранятся.")
+                    .arg(denied)};
+    if (!writable(exeDir))
+        return {QStringLiteral("Нет права записи в папку программы %1. Архив, обмен и выгрузка в Excel "
+                               "не будут работать.")
+                    .arg(QDir::toNativeSeparators(QDir::cleanPath(exeDir)))};
+    return {};
+}
 } // namespace
+
+ProgramFolderLock::ProgramFolderLock(const QString &exeDir) : m_folder(exeDir)
+{
+    const QByteArray path = QFile::encodeName(QDir(exeDir).absoluteFilePath(QStringLiteral("stadex.lock")));
+    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC); // a folder that cannot be written
+    if (m_fd < 0)
+        return;
+    int rc;
+    do {
+        rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        m_refused = errno == EWOULDBLOCK;
+        ::close(m_fd);
+        m_fd = -1;
+    }
+}
+
+ProgramFolderLock::~ProgramFolderLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+QString ProgramFolderLock::refusal() const
+{
+    return QStringLiteral("Программа Stadex уже работает с папкой %1. Второй запуск с той же папкой "
+                          "невозможен: работайте в уже открытой программе.")
+        .arg(QDir::toNativeSeparators(QDir::cleanPath(m_folder)));
+}
 
 QString programFolder(const QStringList &arguments, const QString &executableDir)
 {
@@ -64,6 +126,39 @@ void writeIniPath(const QString &exeDir, const QString &databasePath)
                     .arg(QDir::toNativeSeparators(ini.fileName()), ini.errorString()));
 }
 
+QString databaseOfIniLine(const QString &exeDir, const QString &line)
+{
+    const QString path = line.trimmed();
+    if (path.isEmpty())
+        return QString();
+    return QDir::isAbsolutePath(path) ? path : QDir::cleanPath(QDir(exeDir).absoluteFilePath(path));
+}
+
+QString iniLineOfDatabase(const QString &exeDir, const QString &databasePath)
+{
+    const QString path = QDir::cleanPath(QDir(exeDir).absoluteFilePath(databasePath.trimmed()));
+    const QString relative = QDir(exeDir).relativeFilePath(path);
+    if (relative.startsWith(QStringLiteral("../")) || QDir::isAbsolutePath(relative) || relative == QStringLiteral(".."))
+        return path;
+    return relative;
+}
+
+QString readIniDatabase(const QString &exeDir)
+{
+    const QString line = readIniPath(exeDir).trimmed();
+    const QString database = databaseOfIniLine(exeDir, line);
+    if (QDir::isAbsolutePath(line)) {
+        const QString relative = iniLineOfDatabase(exeDir, database);
+        if (!QDir::isAbsolutePath(relative)) {
+            // A folder that cannot be written keeps its line; it still opens.
+            try {
+                writeIniPath(exeDir, relative);
+            } catch (const Error &) {
+            }
+        }
+    }
+    return database;
+}
 
 StartupReport startWorkstation(const QString &exeDir)
 {
@@ -71,8 +166,8 @@ StartupReport startWorkstation(const QString &exeDir)
     state.exeDir = exeDir;
 
     if (!QFileInfo::exists(exeDir + QStringLiteral("stadex.ini")))
-        writeIniPath(exeDir, exeDir + QStringLiteral("stadex.db"));
-    state.dbPathFromIni = readIniPath(exeDir);
+        writeIniPath(exeDir, QStringLiteral("stadex.db"));
+    state.dbPathFromIni = readIniDatabase(exeDir);
 
     state.inDir = exeDir + QStringLiteral("in");
     state.outDir = exeDir + QStringLiteral("out");
@@ -91,6 +186,7 @@ StartupReport startWorkstation(const QString &exeDir)
     dataMdl().open(state.dbPathFromIni.trimmed());
 
     StartupReport report;
+    report.notices = writeNotices(exeDir, dataMdl().path());
     report.firstSettingsNeeded = dataMdl().scalar(QStringLiteral("select count(*) from k1obl")).toInt() == 0;
     return report;
 }

@@ -12,6 +12,8 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
@@ -21,6 +23,7 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <optional>
 
 namespace stadex {
@@ -54,14 +57,14 @@ const ListColumn kTable14Columns[] = {
 constexpr int kTable14Selector = 16;
 
 QToolButton *speedButton(QWidget *parent, const char *name, const QString &hint,
-                         QStyle::StandardPixmap icon, int x, int y)
+                         QStyle::StandardPixmap icon)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setToolTip(hint);
     button->setIcon(parent->style()->standardIcon(icon));
     button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(x, y, 35, 35);
+    button->setFixedSize(35, 35);
     return button;
 }
 
@@ -148,52 +151,59 @@ void TFormCorrect::buildWindow()
 {
     setObjectName(QStringLiteral("FormCorrect"));
     setWindowTitle(QStringLiteral("Корректировка таблиц"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowTitleHint);
     setFont(QFont(QStringLiteral("Arial"), -1));
     QFont f = font();
     f.setPixelSize(12);
     setFont(f);
-    setFixedSize(823, 452);
 
+    // The filter: district (or line) and breed lists with the button between.
     auto *bevel = new QFrame(this);
     bevel->setObjectName(QStringLiteral("Bevel1"));
     bevel->setFrameShape(QFrame::Box);
     bevel->setFrameShadow(QFrame::Sunken);
-    bevel->setGeometry(8, 3, 561, 54);
-
-    m_label1 = new QLabel(QStringLiteral("Район"), this);
+    m_label1 = new QLabel(QStringLiteral("Район"), bevel);
     m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->move(16, 8);
-
-    m_cbRajon = editableList(this, QStringLiteral("cbRajon"));
-    m_cbRajon->setGeometry(16, 24, 201, 23);
-
-    m_btnFiltr = new QPushButton(QStringLiteral("Установить фильтр"), this);
+    m_cbRajon = editableList(bevel, QStringLiteral("cbRajon"));
+    m_btnFiltr = new QPushButton(QStringLiteral("Установить фильтр"), bevel);
     m_btnFiltr->setObjectName(QStringLiteral("btnFiltr"));
-    m_btnFiltr->setGeometry(240, 24, 121, 25);
     m_btnFiltr->setAutoDefault(false);
-
-    auto *label2 = new QLabel(QStringLiteral("Порода"), this);
+    auto *label2 = new QLabel(QStringLiteral("Порода"), bevel);
     label2->setObjectName(QStringLiteral("Label2"));
-    label2->move(384, 8);
-
-    m_cbPoroda = editableList(this, QStringLiteral("cbPoroda"));
-    m_cbPoroda->setGeometry(384, 24, 177, 23);
+    m_cbPoroda = editableList(bevel, QStringLiteral("cbPoroda"));
+    auto *filter = new QGridLayout(bevel);
+    filter->setContentsMargins(8, 4, 8, 6);
+    filter->setVerticalSpacing(2);
+    filter->setHorizontalSpacing(16);
+    filter->addWidget(m_label1, 0, 0);
+    filter->addWidget(m_cbRajon, 1, 0);
+    filter->addWidget(m_btnFiltr, 1, 1);
+    filter->addWidget(label2, 0, 2);
+    filter->addWidget(m_cbPoroda, 1, 2);
+    filter->setColumnStretch(0, 1);
+    filter->setColumnStretch(2, 1);
+    m_cbRajon->setMinimumWidth(200);
+    m_cbPoroda->setMinimumWidth(177);
 
     m_spdBtnEdit = speedButton(this, "SpdBtnEdit", QStringLiteral("Редактирование заголовка"),
-                               QStyle::SP_FileDialogDetailedView, 576, 12);
-    m_spdBtnDelete = speedButton(this, "SpdBtnDelete", QStringLiteral("Удаление"),
-                                 QStyle::SP_TrashIcon, 616, 12);
-    m_spdBtnSave = speedButton(this, "SpdBtnSave", QStringLiteral("Сохранить"),
-                               QStyle::SP_DialogSaveButton, 688, 12);
+                               QStyle::SP_FileDialogDetailedView);
+    m_spdBtnDelete = speedButton(this, "SpdBtnDelete", QStringLiteral("Удаление"), QStyle::SP_TrashIcon);
+    m_spdBtnSave = speedButton(this, "SpdBtnSave", QStringLiteral("Сохранить"), QStyle::SP_DialogSaveButton);
     m_spdBtnCancel = speedButton(this, "SpdBtnCancel", QStringLiteral("Отменить"),
-                                 QStyle::SP_DialogCancelButton, 728, 12);
+                                 QStyle::SP_DialogCancelButton);
+    auto *top = new QHBoxLayout;
+    top->addWidget(bevel);
+    top->addWidget(m_spdBtnEdit);
+    top->addWidget(m_spdBtnDelete);
+    top->addSpacing(32);
+    top->addWidget(m_spdBtnSave);
+    top->addWidget(m_spdBtnCancel);
+    top->addStretch(1);
 
     m_model = new QSqlQueryModel(this);
     m_grid = new QTableView(this);
     m_grid->setObjectName(QStringLiteral("DBGridCorrect"));
-    m_grid->setGeometry(8, 64, 809, 345);
     m_grid->setModel(m_model);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -203,7 +213,9 @@ void TFormCorrect::buildWindow()
     // The navigator: first, prior, next, last over the list.
     auto *navigator = new QWidget(this);
     navigator->setObjectName(QStringLiteral("DBNavigator1"));
-    navigator->setGeometry(200, 416, 224, 25);
+    auto *moveRow = new QHBoxLayout(navigator);
+    moveRow->setContentsMargins(0, 0, 0, 0);
+    moveRow->setSpacing(0);
     const struct {
         const char *name;
         QStyle::StandardPixmap icon;
@@ -212,14 +224,13 @@ void TFormCorrect::buildWindow()
                  {"Prior", QStyle::SP_MediaSeekBackward, -1},
                  {"Next", QStyle::SP_MediaSeekForward, 1},
                  {"Last", QStyle::SP_MediaSkipForward, 2}};
-    int x = 0;
     for (const auto &move : moves) {
         auto *button = new QToolButton(navigator);
         button->setObjectName(QString::fromLatin1(move.name));
         button->setIcon(style()->standardIcon(move.icon));
-        button->setGeometry(x, 0, 56, 25);
+        button->setFixedSize(56, 25);
         button->setFocusPolicy(Qt::NoFocus);
-        x += 56;
+        moveRow->addWidget(button);
         const int step = move.step;
         connect(button, &QToolButton::clicked, this, [this, step] {
             const int rows = m_model->rowCount();
@@ -237,8 +248,21 @@ void TFormCorrect::buildWindow()
 
     m_btnCorrect = new QPushButton(QStringLiteral("Корректировать таблицу"), this);
     m_btnCorrect->setObjectName(QStringLiteral("btnCorrect"));
-    m_btnCorrect->setGeometry(488, 416, 145, 25);
     m_btnCorrect->setAutoDefault(false);
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch(2);
+    bottom->addWidget(navigator);
+    bottom->addStretch(1);
+    bottom->addWidget(m_btnCorrect);
+    bottom->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 3, 6, 6);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(bottom);
+    // The designed size; the grid grows with the window.
+    resize(823, 452);
 
     connect(m_btnFiltr, &QPushButton::clicked, this, [this] { guarded([this] { btnFiltrClick(); }); });
     connect(m_spdBtnDelete, &QToolButton::clicked, this,
@@ -393,6 +417,8 @@ void TFormCorrect::setUpColumns()
             show(c);
     for (const ListColumn &c : kNameColumns)
         show(c);
+    fitColumnsToContents(m_grid);
+    widenToShowColumns(m_grid);
 }
 
 void TFormCorrect::updateButtons()

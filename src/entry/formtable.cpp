@@ -5,9 +5,11 @@
 #include "platform/state.h"
 #include "platform/windows.h"
 #include "entry/keytables.h"
+#include "tables/linkcheckall.h"
 #include "tables/saveengine.h"
 #include "export/export.h"
 #include "platform/guard.h"
+#include "platform/widgets.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -44,6 +46,14 @@ bool isTable14(const ReportTable &table) { return table.rowList; }
 
 // Buttons of the table-14 navigator: 0 first, 1 prior, 2 next, 3 last.
 constexpr int kNavigatorDelete = 4;
+
+// The findings of a check are read from the first: the memo shows its
+// first line, not the last one written.
+void showFromFirstLine(QPlainTextEdit *memo)
+{
+    memo->moveCursor(QTextCursor::Start);
+    memo->ensureCursorVisible();
+}
 
 bool missingCode(const QString &name)
 {
@@ -220,7 +230,7 @@ void TFormTable::showBreedPick(const ReportTable &table, EntryPage &page, const 
             codeColumns << column.name;
     if (!row.found) {
         if (table.breedPick.clearImprovingWithoutRow)
-            page.improvingCode->clear();
+            page.improvingCode->setText(table.breedPick.improvingStart);
         return;
     }
     const QVariant improved = row.values.value(codeColumns.value(0));
@@ -307,6 +317,7 @@ void TFormTable::showTable14List()
         model->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(titles.at(column).first));
         page->rowList->setColumnWidth(column, titles.at(column).second * characterWidth + 8);
     }
+    fitColumnsToContents(page->rowList);
 }
 
 void TFormTable::DBNavigatorTbl14Click(int button)
@@ -343,6 +354,7 @@ void TFormTable::DBNavigatorTbl14Click(int button)
         page->memo->clear();
         for (const QString &line : lines)
             page->memo->appendPlainText(line);
+        showFromFirstLine(page->memo);
     }
 }
 
@@ -453,10 +465,7 @@ void TFormTable::save(int ordinal)
             page.memo->clear();
         for (const QString &line : report.linkLines)
             page.memo->appendPlainText(line);
-        if (QStringList{"4", "4a", "5", "5a"}.contains(table.label)) {
-            page.memo->moveCursor(QTextCursor::Start);
-            page.memo->ensureCursorVisible();
-        }
+        showFromFirstLine(page.memo);
     }
     afterSave(ordinal, report.written);
 }
@@ -467,7 +476,13 @@ void TFormTable::afterSave(int ordinal, bool written)
     const bool single = appState().singleTableMode;
     switch (table.afterSave) {
     case AfterSave::LinksThenReload:
+        kShowRoutines[ordinal - 1]();
+        break;
     case AfterSave::AllLinks:
+        // The first reload puts the stored figures into the cells; the
+        // all-links check reads the page's own figure from there.
+        kShowRoutines[ordinal - 1]();
+        allLinksCheck(ordinal);
         kShowRoutines[ordinal - 1]();
         break;
     case AfterSave::CloseThenLinks:
@@ -497,6 +512,27 @@ void TFormTable::afterSave(int ordinal, bool written)
             lineList->setFocus();
         break;
     }
+    }
+}
+
+void TFormTable::allLinksCheck(int ordinal)
+{
+    EntryPage &page = m_entryPages[ordinal - 1];
+    const ReportTable &table = *page.table;
+    // The figure of this page that the check reads (table 15a's total of
+    // sires), as the cell shows it.
+    std::optional<qint32> onPage;
+    const QList<int> figures = figuresNeeded(allLinks()).value(table.label);
+    if (!figures.isEmpty()) {
+        const CellSpec *total = table.cellNumber(figures.first());
+        QWidget *cell = total ? page.cellByName.value(total->name) : nullptr;
+        onPage = readInt32(cell ? cellText(*total, cell) : QString());
+    }
+    const AllLinksResult result = LinkCheckAllTables(appState().key, true, onPage);
+    if (page.memo) {
+        for (const QString &line : result.lines)
+            page.memo->appendPlainText(line);
+        showFromFirstLine(page.memo);
     }
 }
 

@@ -82,6 +82,9 @@ private:
     void showBreedPick(const ReportTable &table, EntryPage &page, const StoredRow &row);
     void pickImprovingBreed(int ordinal);
     void afterSave(int ordinal, bool written);
+    // The all-links check of the current key into the page's memo, with the
+    // page's own figure taken from its cell.
+    void allLinksCheck(int ordinal);
     void closeSoon();
 
     QTabWidget *m_pages = nullptr;

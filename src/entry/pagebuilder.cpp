@@ -28,7 +28,9 @@ constexpr int kBodyTop = 48;   // page y where heads and cells begin
 constexpr int kRowPitch = 26;
 constexpr int kCellHeight = 22;
 
-// Paints one image of a printed head.
+// One image of a printed head: its lines are painted, its texts are labels,
+// each in the room up to the first line across it on its right, in a
+// smaller letter where the head's own would not fit.
 class HeadDrawing : public QWidget {
 public:
     HeadDrawing(const HeadImage &image, QWidget *parent) : QWidget(parent), m_image(image)
@@ -39,6 +41,8 @@ public:
         small.setPixelSize(11);
         setFont(small);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        for (const HeadText &text : image.texts)
+            placeText(text);
     }
 
 protected:
@@ -48,13 +52,32 @@ protected:
         painter.fillRect(rect(), Qt::white);
         painter.setPen(QPen(Qt::black, 1, Qt::SolidLine));
         painter.drawLines(m_image.lines);
-        const int lineHeight = fontMetrics().height();
-        for (const HeadText &text : m_image.texts)
-            painter.drawText(QRect(text.at, QSize(width(), lineHeight)),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, text.text);
     }
 
 private:
+    void placeText(const HeadText &text)
+    {
+        const int top = text.at.y();
+        const int bottom = top + fontMetrics().height();
+        int right = width();
+        for (const QLine &line : std::as_const(m_image.lines)) {
+            if (line.x1() != line.x2() || line.x1() <= text.at.x()
+                || qMax(line.y1(), line.y2()) < top || qMin(line.y1(), line.y2()) > bottom)
+                continue;
+            right = qMin(right, line.x1());
+        }
+        const int room = right - text.at.x() - 1;
+        if (room <= 0)
+            return; // beyond the drawing surface: the bitmap cuts it off
+        QFont letter = font();
+        while (letter.pixelSize() > 7 && QFontMetrics(letter).horizontalAdvance(text.text) > room)
+            letter.setPixelSize(letter.pixelSize() - 1);
+        auto *shown = new QLabel(text.text, this);
+        shown->setFont(letter);
+        shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        shown->setGeometry(text.at.x(), top, room, shown->sizeHint().height());
+    }
+
     HeadImage m_image;
 };
 
@@ -116,11 +139,13 @@ QWidget *makeCell(const CellSpec &definition, QWidget *parent, CellInputRules *r
         edit->setInputMask(definition.mask);
         if (definition.kind != ValueKind::Decimal)
             edit->installEventFilter(rules);
+        selectAllOnClick(edit);
         break;
     case CellEditor::Plain:
         edit->setMaxLength(5);
         edit->setProperty("digitsBeforeComma", definition.name == QLatin1String("meTM210") ? 2 : 3);
         edit->installEventFilter(rules);
+        selectAllOnClick(edit);
         break;
     case CellEditor::ReadOnly: {
         edit->setReadOnly(true);
@@ -273,6 +298,13 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
         page.cells << cell;
         page.cellByName.insert(definition.name, cell);
     }
+    QWidget *previous = nullptr;
+    for (int n : table.tabOrder) {
+        QWidget *cell = page.cellByName.value(cellName(table.label, n));
+        if (previous && cell)
+            QWidget::setTabOrder(previous, cell);
+        previous = cell;
+    }
     return extent;
 }
 
@@ -309,7 +341,7 @@ QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSi
         button->setObjectName(QLatin1String(names[i]));
         button->setText(QString::fromUtf8(marks[i]));
         button->setToolTip(QString::fromUtf8(hints[i]));
-        const int width = i < 4 ? 30 : 70;
+        const int width = qMax(i < 4 ? 30 : 70, button->sizeHint().width());
         button->setGeometry(left, 0, width, 25);
         left += width;
         if (i < 4)
@@ -350,10 +382,9 @@ void placeStatusBar(const ReportTable &table, EntryPage &page, QVBoxLayout *colu
     auto *bar = new QStatusBar(page.widget);
     bar->setObjectName(table.statusBarName);
     bar->setSizeGripEnabled(false);
+    // Each panel as wide as its text; the names take what is left.
     page.modePanel = label(QString(), bar);
-    page.modePanel->setMinimumWidth(250);
     page.namesPanel = label(QString(), bar);
-    page.namesPanel->setMinimumWidth(50);
     bar->addWidget(page.modePanel);
     bar->addWidget(page.namesPanel, 1);
     column->addWidget(bar);

@@ -118,7 +118,7 @@ QString exportToSheet(int ordinal, const QString &sheetName)
         writeValue(sheet, cell.row, cell.col, rows.isEmpty() ? QVariant() : row.value(cell.column));
     book.save();
 
-    launcher().open(copy);
+    openWrittenWorkbook(copy);
     return copy;
 }
 

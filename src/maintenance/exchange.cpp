@@ -8,8 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlQuery>
 #include <QUrl>
+
+#include <cmath>
 
 namespace stadex {
 
@@ -130,9 +133,121 @@ int ReceiveTable(const QString &book, int region)
     return query.numRowsAffected();
 }
 
+// What a reference book's rows must hold: the columns that make a row's key
+// (unique within the book), the names that must not be empty, and the
+// numbers that may be left empty.
+struct BookRules {
+    QStringList key;
+    QStringList names;
+    QStringList mayBeEmpty;
+};
+
+const QHash<QString, BookRules> &bookRules()
+{
+    static const QHash<QString, BookRules> rules{
+        {QStringLiteral("spobl"), {{"kod"}, {"im"}, {"okrug"}}},
+        {QStringLiteral("kodra"), {{"kodr", "kodraj"}, {"im"}, {}}},
+        {QStringLiteral("kodxoz"), {{"kodr", "kodraj", "kodx"}, {"im"}, {}}},
+        {QStringLiteral("sppor"), {{"kod"}, {"im"}, {"breed", "gr"}}},
+        {QStringLiteral("sklin"), {{"gr", "kod"}, {"im"}, {}}},
+        {QStringLiteral("kodup"), {{"kodr", "kodu"}, {}, {}}},
+        {QStringLiteral("kodst"), {{"kodr"}, {"im"}, {}}},
+        {QStringLiteral("kodkx"), {{"kkx"}, {"imy"}, {}}},
+        {QStringLiteral("kodkb"), {{"kodr"}, {"im"}, {}}},
+        {QStringLiteral("kokr"), {{"kod"}, {"im"}, {}}},
+    };
+    return rules;
+}
+
+// A value as the working database's INTEGER column keeps it: a whole
+// number, also when written as text or as a real without a fraction.
+std::optional<qint64> wholeNumber(const QVariant &value, const QString &type)
+{
+    if (type == u"integer")
+        return value.toLongLong();
+    if (type == u"real") {
+        const double number = value.toDouble();
+        if (std::trunc(number) == number && std::abs(number) < 9.0e15)
+            return qint64(number);
+        return std::nullopt;
+    }
+    if (type == u"text") {
+        bool ok = false;
+        const qint64 number = value.toString().trimmed().toLongLong(&ok);
+        if (ok)
+            return number;
+    }
+    return std::nullopt;
+}
+
+QString shown(const QVariant &value, const QString &type)
+{
+    if (type == u"null")
+        return QStringLiteral("пусто");
+    if (type == u"blob")
+        return QStringLiteral("двоичные данные");
+    return u'"' + value.toString() + u'"';
+}
+
+// Why the rows of one book in the attached file cannot be taken; empty when
+// they can. Rows are counted from 1 in the file's order.
+QString badRowOf(const QString &book)
+{
+    const BookRules &rules = bookRules().value(book);
+    QStringList columns;
+    QStringList types;
+    QSqlQuery info = dataMdl().run(
+        QStringLiteral("select lower(name), lower(type) from pragma_table_info(?, 'main') order by cid"), {book});
+    while (info.next()) {
+        columns.append(info.value(0).toString());
+        types.append(info.value(1).toString());
+    }
+    info.finish();
+    QStringList selected;
+    for (const QString &column : std::as_const(columns))
+        selected << QStringLiteral("typeof(%1)").arg(quoted(column)) << quoted(column);
+    QSqlQuery rows = dataMdl().run(QStringLiteral("select %1 from exchange.%2 order by rowid")
+                                       .arg(selected.join(u','), quoted(book)));
+    QHash<QString, int> keys; // key -> first row holding it
+    for (int row = 1; rows.next(); ++row) {
+        const auto refuse = [&](const QString &why) {
+            return QStringLiteral("в таблице %1, строка %2: %3").arg(book).arg(row).arg(why);
+        };
+        QStringList key;
+        for (int i = 0; i < columns.size(); ++i) {
+            const QString &column = columns.at(i);
+            const QString type = rows.value(2 * i).toString();
+            const QVariant value = rows.value(2 * i + 1);
+            if (types.at(i) == u"integer") {
+                if (type == u"null") {
+                    if (!rules.mayBeEmpty.contains(column))
+                        return refuse(QStringLiteral("пустой код в столбце %1").arg(column));
+                    continue;
+                }
+                const std::optional<qint64> number = wholeNumber(value, type);
+                if (!number)
+                    return refuse(QStringLiteral("в столбце %1 не целое число: %2").arg(column, shown(value, type)));
+                if (rules.key.contains(column))
+                    key.append(QString::number(*number));
+            } else if (type == u"blob") {
+                return refuse(QStringLiteral("в столбце %1 двоичные данные вместо текста").arg(column));
+            } else if (rules.names.contains(column) && (type == u"null" || value.toString().trimmed().isEmpty())) {
+                return refuse(QStringLiteral("пустое наименование в столбце %1").arg(column));
+            }
+        }
+        const QString joined = key.join(u',');
+        const auto first = keys.constFind(joined);
+        if (first != keys.cend())
+            return refuse(QStringLiteral("повторяет ключ (%1) строки %2").arg(joined).arg(*first));
+        keys.insert(joined, row);
+    }
+    return {};
+}
+
 // Why an incoming file cannot replace the books; empty when it can. A file
 // may lack some books (a workstation's own outgoing file carries only
 // districts and farms): those stay as they are. A file with none is foreign.
+// Every value of the books it carries is checked before any is taken.
 QString refusalOf()
 {
     bool anyBook = false;
@@ -146,9 +261,23 @@ QString refusalOf()
             if (!present.contains(column, Qt::CaseInsensitive))
                 return QStringLiteral("в таблице %1 нет столбца %2").arg(book, column);
     }
-    return anyBook ? QString() : QStringLiteral("в файле нет справочников");
+    if (!anyBook)
+        return QStringLiteral("в файле нет справочников");
+    for (const QString &book : receivedBooks()) {
+        if (columnsOf(book, kAttached).isEmpty())
+            continue;
+        const QString bad = badRowOf(book);
+        if (!bad.isEmpty())
+            return bad;
+    }
+    return {};
 }
 } // namespace
+
+bool awaitingFirstBooks()
+{
+    return !readSettings() && dataMdl().scalar(QStringLiteral("select count(*) from spobl")).toInt() == 0;
+}
 
 std::optional<Settings> readSettings()
 {
@@ -260,7 +389,8 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
 void receiveFiles(const QString &exeDir, const LogSink &log)
 {
     const std::optional<Settings> settings = readSettings();
-    if (!settings)
+    const bool firstBooks = !settings && awaitingFirstBooks();
+    if (!settings && !firstBooks)
         throw Error(QString::fromUtf8(kFirstSettingsNotice));
 
     const QString inDir = exeDir + QStringLiteral("in");
@@ -289,7 +419,11 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
                         lines.append(QStringLiteral("Таблицы %1 нет в файле, справочник не изменен.").arg(book));
                         continue;
                     }
-                    const int count = ReceiveTable(book, settings->region);
+                    if (!settings && (book == QStringLiteral("kodra") || book == QStringLiteral("kodxoz"))) {
+                        lines.append(QStringLiteral("Таблица %1 будет принята после настройки.").arg(book));
+                        continue;
+                    }
+                    const int count = ReceiveTable(book, settings ? settings->region : 0);
                     if (count > 0)
                         lines.append(QStringLiteral("В таблицу %1 добавлено/изменено %2 записей.")
                                          .arg(book).arg(count));
@@ -309,6 +443,9 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
         }
     }
     log(QStringLiteral("Прием закончен! Не забудьте сжать базу!"));
+    if (firstBooks)
+        log(QString::fromUtf8(kFirstSettingsNotice)
+            + QStringLiteral(" Затем примите файл еще раз: районы и хозяйства принимаются для региона настройки."));
 }
 
 } // namespace stadex

@@ -22,6 +22,12 @@ std::optional<Settings> readSettings();
 // Told when the settings row is missing and nothing was done.
 extern const char kFirstSettingsNotice[];
 
+// A new installation: no settings row and an empty region book, so the
+// settings can name no region yet. Its first receive takes the books that
+// belong to no region; districts and farms come with the next receive, after
+// the settings.
+bool awaitingFirstBooks();
+
 // The reference books a receive replaces, in their order.
 const QStringList &receivedBooks();
 

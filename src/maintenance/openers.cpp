@@ -30,13 +30,14 @@ QPlainTextEdit *mainMemo(QWidget *parent)
 QString archDir() { return appState().exeDir + QStringLiteral("arch"); }
 } // namespace
 
-// Sending and receiving need the settings row; the log starts afresh.
+// Sending and receiving need the settings row (but for the first receive of
+// a new installation); the log starts afresh.
 template <typename Job>
-void exchange(QPlainTextEdit *log, Job job)
+void exchange(QPlainTextEdit *log, bool firstBooksAllowed, Job job)
 {
-    guarded([log, &job] {
+    guarded([log, firstBooksAllowed, &job] {
         WaitCursor wait;
-        if (!readSettings()) {
+        if (!readSettings() && !(firstBooksAllowed && awaitingFirstBooks())) {
             dialogs().information(QString::fromUtf8(kFirstSettingsNotice));
             return;
         }
@@ -48,25 +49,28 @@ void exchange(QPlainTextEdit *log, Job job)
 
 void receiveData(QWidget *, QPlainTextEdit *log)
 {
-    exchange(log, [](const auto &sink) { receiveFiles(appState().exeDir, sink); });
+    exchange(log, true, [](const auto &sink) { receiveFiles(appState().exeDir, sink); });
 }
 
 void sendData(QWidget *, QPlainTextEdit *log)
 {
-    exchange(log, [](const auto &sink) { sendRegion(appState().exeDir, clock().now(), sink); });
+    exchange(log, false, [](const auto &sink) { sendRegion(appState().exeDir, clock().now(), sink); });
 }
 
 void archiveDatabase(QWidget *)
 {
     guarded([] {
-        QString copy;
+        ArchiveResult result;
         try {
-            copy = archiveCopy(workingDatabasePath(), archDir(), clock().now());
+            WaitCursor wait;
+            result = archiveCopy(workingDatabasePath(), archDir(), clock().now());
         } catch (const Error &) {
             dialogs().information(QString::fromUtf8(upkeeptext::archiveFailed));
             return;
         }
-        dialogs().information(upkeeptext::archiveDone(copy));
+        dialogs().information(upkeeptext::archiveDone(result.copy));
+        if (!result.reopenFailure.isEmpty())
+            dialogs().error(result.reopenFailure);
     });
 }
 
@@ -79,9 +83,17 @@ void restoreDatabase(QWidget *)
             return;
         if (!dialogs().confirmYesNo(QStringLiteral("Подтверждение"), upkeeptext::restoreQuestion(file)))
             return;
-        switch (restoreCopy(file, workingDatabasePath())) {
+        RestoreResult result;
+        {
+            WaitCursor wait;
+            result = restoreCopy(file, workingDatabasePath(), archDir(), clock().now());
+        }
+        switch (result.outcome) {
         case RestoreOutcome::Restored:
-            dialogs().information(QString::fromUtf8(upkeeptext::restoreDone));
+            if (result.reopenFailure.isEmpty())
+                dialogs().information(QString::fromUtf8(upkeeptext::restoreDone));
+            else
+                dialogs().error(result.reopenFailure);
             break;
         case RestoreOutcome::NotStadex:
             dialogs().information(upkeeptext::notStadex(file));
@@ -115,7 +127,10 @@ void compactDatabase(QWidget *)
             break;
         case CompactOutcome::Compacted:
             dialogs().message(upkeeptext::movedToArchive(result.archiveName));
-            dialogs().message(upkeeptext::compacted(QFileInfo(database).fileName()));
+            if (result.reopenFailure.isEmpty())
+                dialogs().message(upkeeptext::compacted(QFileInfo(database).fileName()));
+            else
+                dialogs().error(result.reopenFailure);
             break;
         }
     });

@@ -35,10 +35,7 @@ QString restoreQuestion(const QString &file)
 const char restoreDone[] = "БД успешно восстановлена из копии.";
 const char restoreFailed[] =
     "Не удалось восстановить БД, возможно БД занята, освободите и попробуйте еще раз!";
-QString notStadex(const QString &file)
-{
-    return QStringLiteral("Файл не является базой данных Stadex: ") + QDir::toNativeSeparators(file);
-}
+QString notStadex(const QString &file) { return notStadexText(file); }
 QString databaseNotFound(const QString &file)
 {
     return QStringLiteral("Файл базы данных \"") + QDir::toNativeSeparators(file)
@@ -56,6 +53,12 @@ QString compacted(const QString &databaseFileName)
     return QStringLiteral("Файл базы данных ") + databaseFileName + QStringLiteral(" был успешно сжат.");
 }
 const char clearQuestion[] = "Удалить все записи из 18 таблиц?";
+QString reopenFailed(const QString &why)
+{
+    return QStringLiteral("После операции база данных не открылась.\n") + why
+           + QStringLiteral("\nВыйдите из программы и запустите ее снова. Если база данных не откроется, "
+                            "восстановите ее из архива.");
+}
 } // namespace upkeeptext
 
 namespace {
@@ -81,43 +84,13 @@ bool copyWhole(const QString &source, const QString &target)
     return true;
 }
 
+QString journalOf(const QString &database) { return database + QStringLiteral("-journal"); }
 // Deletes all rows of a data table; a line when there were any.
 void CleanTable(const QString &table, QStringList &lines)
 {
     QSqlQuery query = dataMdl().run(QStringLiteral("delete from \"%1\"").arg(table));
     if (query.numRowsAffected() > 0)
         lines.append(QStringLiteral("Таблица %1 очищена.").arg(table));
-}
-
-// Writes a compacted copy of the database into target; empty on success,
-// else the database's text.
-QString CompressBD(const QString &database, const QString &target)
-{
-    const QString name = QStringLiteral("stadex-compact-") + QUuid::createUuid().toString();
-    QString failure;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(database).absoluteFilePath())
-                               .toString(QUrl::FullyEncoded)
-                           + QStringLiteral("?mode=rw"));
-        if (!db.open()) {
-            failure = db.lastError().text();
-        } else {
-            QSqlQuery query(db);
-            if (!query.prepare(QStringLiteral("vacuum into ?"))) {
-                failure = query.lastError().text();
-            } else {
-                query.addBindValue(QFileInfo(target).absoluteFilePath());
-                if (!query.exec())
-                    failure = query.lastError().text();
-            }
-            query.finish();
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    return failure;
 }
 } // namespace
 
@@ -142,6 +115,15 @@ QString workingDatabasePath()
     return appState().exeDir + QStringLiteral("stadex.db");
 }
 
+QString freeArchiveName(const QString &archDir, const QString &stamp)
+{
+    const QString base = archDir + QStringLiteral("/stadex") + stamp;
+    QString name = base + QStringLiteral(".db");
+    for (int n = 2; QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral(".part")); ++n)
+        name = base + u'_' + QString::number(n) + QStringLiteral(".db");
+    return name;
+}
+
 ConnectionPause::ConnectionPause(const QString &path)
     : m_path(path), m_wasOpen(dataMdl().isOpen())
 {
@@ -159,22 +141,188 @@ ConnectionPause::~ConnectionPause()
     }
 }
 
-QString archiveCopy(const QString &database, const QString &archDir, const QDateTime &time)
+QString ConnectionPause::resume()
 {
-    const QString target =
-        archDir + QStringLiteral("/stadex") + time.toString(QStringLiteral("ddMMyyHHmm")) + QStringLiteral(".db");
-    ConnectionPause pause(database);
-    if (!QFileInfo(database).isFile() || !QDir().mkpath(archDir) || !copyWhole(database, target))
-        throw Error(QString::fromUtf8(upkeeptext::archiveFailed));
-    return target;
+    if (!m_wasOpen)
+        return {};
+    m_wasOpen = false;
+    try {
+        dataMdl().open(m_path);
+    } catch (const Error &e) {
+        return upkeeptext::reopenFailed(e.message());
+    }
+    return {};
 }
 
-RestoreOutcome restoreCopy(const QString &source, const QString &database)
+ExclusiveHold::ExclusiveHold(const QString &database)
+    : m_connection(QStringLiteral("stadex-hold-") + QUuid::createUuid().toString())
 {
-    if (!TDataMdl::isStadexDatabase(source))
-        return RestoreOutcome::NotStadex;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(database).absoluteFilePath())
+                           .toString(QUrl::FullyEncoded)
+                       + QStringLiteral("?mode=rw"));
+    if (!db.open()) {
+        m_failure = errorText(db.lastError());
+        return;
+    }
+    QSqlQuery query(db);
+    QString answer; // first value of the last statement
+    const auto run = [&](const char *sql) {
+        if (query.exec(QString::fromLatin1(sql))) {
+            answer = query.next() ? query.value(0).toString().toLower() : QString();
+            query.finish();
+            return true;
+        }
+        const QSqlError error = query.lastError();
+        m_failure = errorText(error);
+        m_busy = error.nativeErrorCode() == u"5" || error.nativeErrorCode() == u"6";
+        return false;
+    };
+    // The first read plays back and deletes a journal left in mid-commit. A
+    // file another program left in WAL mode goes back to the rollback
+    // journal. The lock is taken in the normal mode, which lets go between
+    // its tries so that a writer in mid-transaction can finish; then the
+    // exclusive mode keeps it past the commit.
+    if (!run("select count(*) from sqlite_master") || !run("pragma journal_mode"))
+        return;
+    if (answer == u"wal" && !run("pragma journal_mode = delete"))
+        return;
+    if (!run("begin exclusive"))
+        return;
+    if (!run("pragma locking_mode = exclusive") || !run("commit"))
+        run("rollback");
+}
+
+ExclusiveHold::~ExclusiveHold() { release(); }
+
+void ExclusiveHold::release()
+{
+    if (m_connection.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_connection.clear();
+    if (m_failure.isEmpty())
+        m_failure = QStringLiteral("released");
+}
+
+QString ExclusiveHold::vacuumInto(const QString &target)
+{
+    if (!held())
+        return m_failure;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QString failure;
+    if (!query.prepare(QStringLiteral("vacuum into ?"))) {
+        failure = errorText(query.lastError());
+    } else {
+        query.addBindValue(QFileInfo(target).absoluteFilePath());
+        if (!query.exec())
+            failure = errorText(query.lastError());
+    }
+    query.finish();
+    if (failure.isEmpty() && !syncFile(target))
+        failure = QStringLiteral("Не удалось записать %1").arg(QDir::toNativeSeparators(target));
+    return failure;
+}
+
+QString ExclusiveHold::snapshotInto(const QString &target)
+{
+    const QString part = target + QStringLiteral(".part");
+    QFile::remove(part);
+    QString failure = vacuumInto(part);
+    if (failure.isEmpty())
+        replaceFile(part, target, &failure);
+    if (!failure.isEmpty())
+        QFile::remove(part);
+    return failure;
+}
+
+ArchiveResult archiveCopy(const QString &database, const QString &archDir, const QDateTime &time)
+{
+    ArchiveResult result;
+    result.copy =
+        archDir + QStringLiteral("/stadex") + time.toString(QStringLiteral("ddMMyyHHmm")) + QStringLiteral(".db");
     ConnectionPause pause(database);
-    return copyWhole(source, database) ? RestoreOutcome::Restored : RestoreOutcome::Failed;
+    if (!QFileInfo(database).isFile() || !QDir().mkpath(archDir))
+        throw Error(QString::fromUtf8(upkeeptext::archiveFailed));
+    {
+        ExclusiveHold hold(database);
+        if (!hold.snapshotInto(result.copy).isEmpty())
+            throw Error(QString::fromUtf8(upkeeptext::archiveFailed));
+    }
+    result.reopenFailure = pause.resume();
+    return result;
+}
+
+RestoreResult restoreCopy(const QString &source, const QString &database, const QString &archDir,
+                          const QDateTime &time)
+{
+    RestoreResult result;
+    // The copy that will take the database's place is the one checked.
+    const QString incoming = database + QStringLiteral(".part");
+    QFile::remove(incoming);
+    if (!QFileInfo(source).isFile()) {
+        result.outcome = RestoreOutcome::NotStadex;
+        result.detail = QStringLiteral("файл не найден");
+        return result;
+    }
+    if (!QFile::copy(source, incoming) || !syncFile(incoming)) {
+        QFile::remove(incoming);
+        result.outcome = RestoreOutcome::Failed;
+        result.detail = QStringLiteral("не удалось скопировать файл");
+        return result;
+    }
+    // An archive kept read-only still gives a database that can be written.
+    QFile::setPermissions(incoming, QFile::permissions(incoming) | QFileDevice::ReadOwner
+                                        | QFileDevice::WriteOwner);
+    result.detail = TDataMdl::stadexProblem(incoming, TDataMdl::Check::Whole);
+    if (!result.detail.isEmpty()) {
+        QFile::remove(incoming);
+        result.outcome = RestoreOutcome::NotStadex;
+        return result;
+    }
+
+    const auto fail = [&](const QString &why) {
+        QFile::remove(incoming);
+        if (!result.kept.isEmpty())
+            QFile::remove(result.kept);
+        result.kept.clear();
+        result.outcome = RestoreOutcome::Failed;
+        result.detail = why;
+        return result;
+    };
+    ConnectionPause pause(database);
+    if (QFileInfo(database).isFile()) {
+        ExclusiveHold hold(database);
+        if (hold.busy())
+            return fail(hold.failure());
+        if (!QDir().mkpath(archDir))
+            return fail(QStringLiteral("не удалось создать папку %1").arg(QDir::toNativeSeparators(archDir)));
+        result.kept = freeArchiveName(archDir, time.toString(QStringLiteral("ddMMyyHHmmss")));
+        if (!hold.held() || !hold.snapshotInto(result.kept).isEmpty()) {
+            // A database too damaged to be read whole is kept as it lies.
+            hold.release();
+            if (!copyWhole(database, result.kept))
+                return fail(QStringLiteral("не удалось сохранить прежнюю базу данных"));
+        }
+        QString why;
+        if (!replaceFile(incoming, database, &why))
+            return fail(why);
+    } else {
+        // A journal without its database must not meet the restored file.
+        QFile::remove(journalOf(database));
+        QString why;
+        if (!replaceFile(incoming, database, &why))
+            return fail(why);
+    }
+    result.outcome = RestoreOutcome::Restored;
+    result.detail.clear();
+    result.reopenFailure = pause.resume();
+    return result;
 }
 
 CompactResult compactFile(const QString &database, const QString &archDir, const QDateTime &time,
@@ -191,30 +339,36 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
         return result;
     }
 
-    result.detail = CompressBD(database, temp);
-    if (result.detail.isEmpty() && !syncFile(temp))
-        result.detail = QStringLiteral("Не удалось записать %1").arg(QDir::toNativeSeparators(temp));
-    if (!result.detail.isEmpty()) {
-        QFile::remove(temp);
-        result.outcome = CompactOutcome::EngineFailed;
-        return result;
-    }
-
-    result.archiveName = archDir + QStringLiteral("/stadex")
-                         + time.toString(QStringLiteral("ddMMyyHHmmss")) + QStringLiteral(".db");
-    if (!QDir().mkpath(archDir) || !copyWhole(database, result.archiveName)) {
-        QFile::remove(temp);
-        result.outcome = CompactOutcome::ArchiveFailed;
-        return result;
-    }
-    if (!replace(temp, database, &result.detail)) {
-        // The old file never left its place; the archive copy goes again.
-        QFile::remove(result.archiveName);
-        QFile::remove(temp);
-        result.outcome = CompactOutcome::ReplaceFailed;
-        return result;
+    {
+        ExclusiveHold hold(database);
+        result.detail = hold.vacuumInto(temp);
+        if (!result.detail.isEmpty()) {
+            QFile::remove(temp);
+            result.outcome = CompactOutcome::EngineFailed;
+            return result;
+        }
+        if (QDir().mkpath(archDir)) {
+            result.archiveName =
+                freeArchiveName(archDir, time.toString(QStringLiteral("ddMMyyHHmmss")));
+            result.detail = hold.snapshotInto(result.archiveName);
+        } else {
+            result.detail = QStringLiteral("не удалось создать папку %1").arg(QDir::toNativeSeparators(archDir));
+        }
+        if (!result.detail.isEmpty()) {
+            QFile::remove(temp);
+            result.outcome = CompactOutcome::ArchiveFailed;
+            return result;
+        }
+        if (!replace(temp, database, &result.detail)) {
+            // The old file never left its place; the archive copy goes again.
+            QFile::remove(result.archiveName);
+            QFile::remove(temp);
+            result.outcome = CompactOutcome::ReplaceFailed;
+            return result;
+        }
     }
     result.outcome = CompactOutcome::Compacted;
+    result.reopenFailure = pause.resume();
     return result;
 }
 

@@ -3,8 +3,10 @@
 #include "platform/errors.h"
 #include "tables/registry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QSqlError>
 #include <QUrl>
 #include <QUuid>
@@ -14,14 +16,15 @@ namespace stadex {
 namespace {
 const char kConnection[] = "stadex";
 
-// Opens a connection that refuses to create a file that is not there.
-QSqlDatabase openExisting(const QString &connection, const QString &path)
+// Opens a connection that refuses to create a file that is not there; with
+// "ro" it never writes the file either.
+QSqlDatabase openExisting(const QString &connection, const QString &path, const char *mode = "rw")
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
     db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath())
                            .toString(QUrl::FullyEncoded)
-                       + QStringLiteral("?mode=rw"));
+                       + QStringLiteral("?mode=") + QLatin1String(mode));
     return db;
 }
 
@@ -50,7 +53,78 @@ void checkReadable(QSqlDatabase &db)
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master")))
         throw Error(errorText(probe.lastError()));
 }
+
+using TableColumns = QMap<QString, QStringList>; // table -> column names, in lower case
+
+// The tables and columns of the database the program writes: the schema
+// applied once to a database in memory.
+const TableColumns &expectedTables()
+{
+    static const TableColumns tables = [] {
+        TableColumns result;
+        const QString name = QStringLiteral("stadex-schema-") + QUuid::createUuid().toString();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (db.open()) {
+                QSqlQuery query(db);
+                for (const QString &statement : schemaStatements())
+                    query.exec(statement);
+                query.exec(QStringLiteral(
+                    "select m.name, lower(p.name) from sqlite_master m, pragma_table_info(m.name) p "
+                    "where m.type = 'table' order by m.name, p.cid"));
+                while (query.next())
+                    result[query.value(0).toString()].append(query.value(1).toString());
+                query.finish();
+                db.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return result;
+    }();
+    return tables;
+}
+
+// The first table or column of the program that the database lacks; empty
+// when it holds them all.
+QString missingSchema(QSqlDatabase &db)
+{
+    const TableColumns &expected = expectedTables();
+    if (expected.isEmpty())
+        return QStringLiteral("схема базы данных недоступна");
+    QSqlQuery query(db);
+    for (auto table = expected.cbegin(); table != expected.cend(); ++table) {
+        query.prepare(QStringLiteral("select lower(name) from pragma_table_info(?)"));
+        query.addBindValue(table.key());
+        if (!query.exec())
+            return errorText(query.lastError());
+        QStringList present;
+        while (query.next())
+            present.append(query.value(0).toString());
+        if (present.isEmpty())
+            return QStringLiteral("нет таблицы %1").arg(table.key());
+        for (const QString &column : table.value())
+            if (!present.contains(column))
+                return QStringLiteral("в таблице %1 нет столбца %2").arg(table.key(), column);
+    }
+    return {};
+}
+
+// SQLite's own check of every page: empty when it finds nothing wrong.
+QString damage(QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("pragma integrity_check(1)")))
+        return errorText(query.lastError());
+    const QString verdict = query.next() ? query.value(0).toString() : QStringLiteral("нет ответа");
+    return verdict == QStringLiteral("ok") ? QString() : verdict;
+}
 } // namespace
+
+QString notStadexText(const QString &path)
+{
+    return QStringLiteral("Файл не является базой данных Stadex: ") + QDir::toNativeSeparators(path);
+}
 
 QString errorText(const QSqlError &error)
 {
@@ -81,12 +155,19 @@ void TDataMdl::open(const QString &path)
         if (!probe.open()) {
             failure = errorText(probe.lastError());
         } else {
+            QString notStadex;
             try {
                 checkReadable(probe);
+                notStadex = missingSchema(probe);
             } catch (const Error &e) {
                 failure = e.message();
             }
             probe.close();
+            if (failure.isEmpty() && !notStadex.isEmpty()) {
+                probe = QSqlDatabase();
+                QSqlDatabase::removeDatabase(probeName);
+                throw Error(notStadexText(path) + QStringLiteral(" (") + notStadex + QStringLiteral(")."));
+            }
         }
         if (!failure.isEmpty()) {
             probe = QSqlDatabase();
@@ -184,25 +265,31 @@ void TDataMdl::createDatabase(const QString &path)
     }
 }
 
-bool TDataMdl::isStadexDatabase(const QString &path)
+QString TDataMdl::stadexProblem(const QString &path, Check check)
 {
     if (!QFileInfo(path).isFile())
-        return false;
+        return QStringLiteral("файл не найден");
     const QString name = QStringLiteral("stadex-check-") + QUuid::createUuid().toString();
-    bool ok = false;
+    QString problem;
     {
-        QSqlDatabase db = openExisting(name, path);
-        if (db.open()) {
-            QSqlQuery query(db);
-            ok = query.exec(QStringLiteral(
-                     "select count(*) from sqlite_master where type='table' and name in ('k1obl','tabl1')"))
-                 && query.next() && query.value(0).toInt() == 2;
-            query.finish();
+        QSqlDatabase db = openExisting(name, path, "ro");
+        if (!db.open()) {
+            problem = errorText(db.lastError());
+        } else {
+            try {
+                checkReadable(db);
+                if (check == Check::Whole)
+                    problem = damage(db);
+                if (problem.isEmpty())
+                    problem = missingSchema(db);
+            } catch (const Error &e) {
+                problem = e.message();
+            }
             db.close();
         }
     }
     QSqlDatabase::removeDatabase(name);
-    return ok;
+    return problem;
 }
 
 Transaction::Transaction(QSqlDatabase db) : m_db(db)

@@ -11,14 +11,18 @@ namespace stadex {
 // The database's own text of an error, else Qt's.
 QString errorText(const QSqlError &error);
 
+// "Файл не является базой данных Stadex: " + the file's name.
+QString notStadexText(const QString &path);
+
 // The data module: owns the one connection to the working database. Every
 // statement is prepared and its values bound.
 class TDataMdl {
 public:
     static TDataMdl &instance();
 
-    // Opens an existing database file; a missing or damaged file is an error
-    // (stadex::Error) and leaves the previous connection in place.
+    // Opens an existing database file; a missing or damaged file, or one
+    // without the program's tables, is an error (stadex::Error) and leaves
+    // the previous connection in place.
     void open(const QString &path);
     void close();
     bool isOpen() const;
@@ -37,8 +41,15 @@ public:
 
     // Writes a new database file holding the whole schema with empty tables.
     static void createDatabase(const QString &path);
-    // True when the file opens as SQLite and holds the tables of this program.
-    static bool isStadexDatabase(const QString &path);
+
+    enum class Check {
+        Schema, // every table of the program with its columns
+        Whole,  // that, and SQLite's own check of every page
+    };
+    // Why the file is not a Stadex database, read without changing it; empty
+    // when it is one.
+    static QString stadexProblem(const QString &path, Check check = Check::Whole);
+    static bool isStadexDatabase(const QString &path) { return stadexProblem(path).isEmpty(); }
 
 private:
     TDataMdl() = default;

@@ -6,10 +6,13 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTranslator>
 #include <QUrl>
 
 namespace stadex {
@@ -92,6 +95,22 @@ void installGuiServices()
     static DesktopLauncher launcher;
     static DefaultPrinter printer;
     installServices({&dialogs, &launcher, nullptr, &printer});
+}
+
+bool installQtTranslations()
+{
+    static QTranslator *translator = nullptr;
+    if (translator)
+        return true;
+    auto *candidate = new QTranslator(QCoreApplication::instance());
+    if (!candidate->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(candidate)) {
+        delete candidate;
+        return false;
+    }
+    translator = candidate;
+    return true;
 }
 
 void DefaultPrinter::print(const QString &title, const QStringList &lines)

@@ -29,6 +29,13 @@ public:
 // services; the program's entry calls it once.
 void installGuiServices();
 
+// Loads Qt's own Russian translations (qtbase_ru from Qt's translations
+// folder), so the standard buttons and dialogs read "Да", "Нет", "Отмена".
+// False when they are not installed; the program then runs with Qt's
+// English texts. The program's entry calls it once; so do tests that look
+// at standard dialogs.
+bool installQtTranslations();
+
 // Prints the lines into a PDF file instead of on paper.
 void printLinesToPdf(const QString &pdfPath, const QString &title, const QStringList &lines);
 

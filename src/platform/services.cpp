@@ -2,6 +2,8 @@
 
 #include "platform/errors.h"
 
+#include <QDir>
+
 namespace stadex {
 
 namespace {
@@ -42,6 +44,21 @@ Services installServices(const Services &replacement)
     if (replacement.printer)
         g_services.printer = replacement.printer;
     return previous;
+}
+
+QString workbookNotOpenedNotice(const QString &path)
+{
+    return QStringLiteral("Книга записана в файл\n%1\nОткрыть её на этом компьютере не удалось: "
+                          "не найдена программа для файлов .xlsx.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool openWrittenWorkbook(const QString &path)
+{
+    if (launcher().open(path))
+        return true;
+    dialogs().information(workbookNotOpenedNotice(path));
+    return false;
 }
 
 } // namespace stadex

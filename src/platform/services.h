@@ -67,4 +67,11 @@ LinePrinter &printer();
 // the previous ones back.
 Services installServices(const Services &replacement);
 
+// The notice for a workbook that was written but that the desktop cannot
+// open: it names the file, so the operator knows where it is.
+QString workbookNotOpenedNotice(const QString &path);
+// Opens a workbook just written in the desktop's spreadsheet application;
+// when that fails, the notice above is shown. False then.
+bool openWrittenWorkbook(const QString &path);
+
 } // namespace stadex

@@ -13,7 +13,7 @@ struct RecordKey {
 
 struct AppState {
     QString exeDir;          // program folder, with a trailing '/'
-    QString dbPathFromIni;   // first line of stadex.ini
+    QString dbPathFromIni;   // the database the first line of stadex.ini names
     QString inDir, outDir, archDir, docDir;
     QString helpFilePath;
 

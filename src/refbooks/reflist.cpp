@@ -178,7 +178,7 @@ void writeReferenceList(int book, const BookRows &rows)
         saveReferenceList(referenceList(book, rows), path);
     }
     if (!launcher().open(path))
-        dialogs().message(QStringLiteral("Не могу открыть Excel!"));
+        dialogs().message(QStringLiteral("Не могу открыть Excel!\n") + workbookNotOpenedNotice(path));
 }
 
 } // namespace stadex

@@ -7,6 +7,7 @@
 #include "refbooks/codifiers.h"
 #include "refbooks/editors.h"
 #include "refbooks/reflist.h"
+#include "platform/widgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -77,7 +78,8 @@ TFormSprav::TFormSprav(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(692, 380);
+    // The designed size; the grid grows with the window.
+    resize(692, 380);
     setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     m_model = new QSqlQueryModel(this);
 
@@ -208,6 +210,8 @@ void TFormSprav::setList(QSqlQuery &&query)
         m_model->setHeaderData(i, Qt::Horizontal, column.label);
         m_grid->setColumnWidth(i, column.width * charWidth + 8);
     }
+    fitColumnsToContents(m_grid);
+    widenToShowColumns(m_grid);
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
 }

@@ -5,6 +5,7 @@
 #include "platform/state.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
+#include "platform/widgets.h"
 #include "workbook/templatefile.h"
 #include "workbook/workbook.h"
 
@@ -251,8 +252,8 @@ TFormSprSost::TFormSprSost(QWidget *parent)
 {
     setObjectName(QStringLiteral("FormSprSost"));
     setWindowTitle(QStringLiteral("Справка о состоянии БД"));
-    setFixedSize(777, 616); // the client area; the frame comes on top
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint
+    resize(777, 616); // the designed client area; the grid grows with the window
+    setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint);
 
     auto *regionLabel = new QLabel(QStringLiteral("ВЫБОР   РЕГИОНА"), this);
@@ -355,13 +356,15 @@ void TFormSprSost::bindGrid()
             m_grid->setColumnWidth(column, charWidth * shown->width + 8);
         }
     }
+    fitColumnsToContents(m_grid);
+    widenToShowColumns(m_grid);
 }
 
 void TFormSprSost::sbToExcelSprClick()
 {
     WaitCursor wait;
     const QString copy = writeStatusWorkbook(appState().exeDir);
-    launcher().open(copy);
+    openWrittenWorkbook(copy);
 }
 
 } // namespace stadex

@@ -10,29 +10,30 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QVBoxLayout>
 
 namespace stadex {
 
 namespace {
 QPointer<TFormLogTest> g_window;
 
-QLabel *label(QWidget *parent, const char *name, const QString &text, int x, int y)
+QLabel *label(QWidget *parent, const char *name, const QString &text)
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->move(x, y);
     return l;
 }
 
-QComboBox *combo(QWidget *parent, const char *name, int x, int y)
+QComboBox *combo(QWidget *parent, const char *name)
 {
     QComboBox *c = editableList(parent, QString::fromLatin1(name));
-    c->setGeometry(x, y, 209, 22);
+    c->setMinimumWidth(209);
     return c;
 }
 } // namespace
@@ -43,38 +44,52 @@ TFormLogTest::TFormLogTest(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Stadex. Счет по области,району."));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
-    setFixedSize(402, 446);
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(12);
     setFont(font);
 
-    label(this, "Label1", QStringLiteral("Выбор региона"), 8, 8);
-    m_region = combo(this, "cbChsReg", 184, 8);
-    label(this, "Label3", QStringLiteral("Выбор района"), 8, 40);
-    m_district = combo(this, "cbChsRaj", 184, 40);
-    label(this, "Label2", QStringLiteral("Выбор года"), 8, 72);
-    m_year = combo(this, "cbChsYear", 184, 72);
+    auto *choices = new QGridLayout;
+    choices->addWidget(label(this, "Label1", QStringLiteral("Выбор региона")), 0, 0);
+    choices->addWidget(m_region = combo(this, "cbChsReg"), 0, 1);
+    choices->addWidget(label(this, "Label3", QStringLiteral("Выбор района")), 1, 0);
+    choices->addWidget(m_district = combo(this, "cbChsRaj"), 1, 1);
+    choices->addWidget(label(this, "Label2", QStringLiteral("Выбор года")), 2, 0);
+    choices->addWidget(m_year = combo(this, "cbChsYear"), 2, 1);
+    choices->setColumnStretch(1, 1);
+    choices->setColumnMinimumWidth(0, 160);
     for (int year = 2006; year <= 2025; ++year)
         m_year->addItem(QString::number(year));
-    for (auto [name, text, y] : {std::tuple{"Label4", "Если не выбран какой-то определенный район то Счет будет ", 104},
-                                 std::tuple{"Label5", "производиться по всему региону в целом.", 120}}) {
-        QLabel *l = label(this, name, QString::fromUtf8(text), 8, y);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 4);
+    layout->addLayout(choices);
+    layout->addSpacing(4);
+    auto *notice = new QVBoxLayout;
+    notice->setSpacing(0);
+    for (auto [name, text] : {std::pair{"Label4", "Если не выбран какой-то определенный район то Счет будет "},
+                              std::pair{"Label5", "производиться по всему региону в целом."}}) {
+        QLabel *l = label(this, name, QString::fromUtf8(text));
         l->setStyleSheet(QStringLiteral("color: red"));
+        notice->addWidget(l);
     }
+    layout->addLayout(notice);
     auto *run = new QPushButton(QStringLiteral("Рассчитать и сохранить в Excel"), this);
     run->setObjectName(QStringLiteral("btnSelect"));
-    run->setGeometry(96, 140, 201, 25);
+    run->setMinimumWidth(201);
     run->setAutoDefault(false);
+    layout->addWidget(run, 0, Qt::AlignHCenter);
     m_log = new QPlainTextEdit(this);
     m_log->setObjectName(QStringLiteral("MemoTest"));
-    m_log->setGeometry(8, 168, 385, 225);
     m_log->setReadOnly(true);
     m_log->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(m_log, 1);
     auto *print = new QPushButton(QStringLiteral("Печать проверки"), this);
     print->setObjectName(QStringLiteral("BitBtnPrintLog"));
     print->setToolTip(QStringLiteral("Печать результатов межтабличной увязки"));
-    print->setGeometry(128, 407, 145, 37);
+    print->setMinimumSize(145, 37);
     print->setAutoDefault(false);
+    layout->addWidget(print, 0, Qt::AlignHCenter);
+    // The designed size, wider where the texts need it.
+    resize(402, 446);
     setTabOrder(m_region, m_year);
     setTabOrder(m_year, run);
     setTabOrder(run, m_log);
@@ -158,7 +173,7 @@ void TFormLogTest::btnSelectClick()
     if (!outcome.error.isEmpty())
         dialogs().error(outcome.error);
     else if (outcome.written)
-        launcher().open(outcome.workbookPath);
+        openWrittenWorkbook(outcome.workbookPath);
 }
 
 void TFormLogTest::BitBtnPrintLogClick()

@@ -224,7 +224,9 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
 
     int blockStart = m_curRow;
     const int rowsLeft = m_table.pageLength - (m_curRow % m_table.pageLength);
-    if (rowsWithData + 3 >= rowsLeft) {
+    const bool breaks = m_table.breakRowsLeft > 0 ? rowsLeft <= m_table.breakRowsLeft
+                                                  : rowsWithData + m_table.breakMargin >= rowsLeft;
+    if (breaks) {
         m_curRow += rowsLeft + 1;
         m_sheet.copyHeader(m_table.headerRows, m_table.headerCols, m_curRow);
         ++m_pageNo;
@@ -235,6 +237,16 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
 
     const int r = m_curRow;
     const auto heading2 = [&](const QString &first, const QString &second) {
+        if (m_table.headingOnValueRow && heading != SummaryHeading::Farm) {
+            if (second.isNull()) {
+                m_sheet.setCell(r + 1, 2, first, true);
+            } else {
+                m_sheet.setCell(r + 2, 2, first, true);
+                m_sheet.setCell(r + 3, 2, second, true);
+                blockStart += 2;
+            }
+            return;
+        }
         m_sheet.setCell(r + 2, 2, first, true);
         int advance = 2;
         if (!second.isNull()) {
@@ -272,10 +284,13 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
             continue;
         ++k;
         if (!m_table.rowLabels.isEmpty())
-            m_sheet.setCell(m_curRow + k, m_table.labelCol, m_table.rowLabels.at(row), true);
-        for (int c = 0; c < m_table.rowWidth; ++c)
-            m_sheet.setCell(blockStart + k, m_table.firstValueCol + c,
-                            cellValue(values.value(row * m_table.rowWidth + c)), true);
+            m_sheet.setCell(blockStart + k, m_table.labelCol, m_table.rowLabels.at(row), true);
+        for (int c = 0; c < m_table.rowWidth; ++c) {
+            const QVariant value = cellValue(values.value(row * m_table.rowWidth + c));
+            m_sheet.setCell(blockStart + k, m_table.firstValueCol + c, value, true);
+            if (!value.isNull() && !m_table.valueFormats.value(c).isEmpty())
+                m_sheet.setNumberFormat(blockStart + k, m_table.firstValueCol + c, m_table.valueFormats.at(c));
+        }
     }
     m_curRow = blockStart + rowsWithData;
 }

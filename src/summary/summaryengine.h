@@ -42,6 +42,19 @@ struct SummaryTableDef {
     int headerRows = 0;
     int headerCols = 0;
     int breakAdvance = 0;
+    // A page breaks before a block when its rows with data + breakMargin
+    // reach the rows left on the page.
+    int breakMargin = 3;
+    // Above 0: a page breaks before a block when this many rows or fewer are
+    // left on it, whatever the block's size (breakMargin is then not used).
+    int breakRowsLeft = 0;
+    // The heading of a breed or type stands in the block's value row, and
+    // the two heading lines of the pedigree farms and of a category end on
+    // it (a one-row table whose headings are its labels).
+    bool headingOnValueRow = false;
+    // Number format of each value column ("0.00"); empty or missing: the
+    // template cell's own.
+    QStringList valueFormats;
     SheetCell yearCell, regionCell, pageCell;
     bool farmLevel = false; // per-farm blocks when a district is chosen
     // A level scheme of the table's own, built from the engine's pieces;

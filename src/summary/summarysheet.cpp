@@ -25,4 +25,9 @@ void MemorySheet::copyHeader(int rows, int cols, int toRow)
         }
 }
 
+void MemorySheet::setNumberFormat(int row, int col, const QString &format)
+{
+    numberFormats[{row, col}] = format;
+}
+
 } // namespace stadex

@@ -45,6 +45,11 @@ public:
         m_sheet.copyBlock(1, 1, rows, cols, toRow, 1);
     }
 
+    void setNumberFormat(int row, int col, const QString &format) override
+    {
+        m_sheet.setStyle(row, col, m_book.deriveStyle(m_sheet.style(row, col), std::nullopt, format));
+    }
+
 private:
     Workbook &m_book;
     Sheet m_sheet;

@@ -64,7 +64,6 @@ ReportTable defineTable15();
 ReportTable defineTable15a();
 
 // Shared grids of table families.
-ReportTable defineYieldTable(int ordinal); // 4, 4a, 5, 5a
 ReportTable defineSiresTable(int ordinal); // 15, 15a
 
 } // namespace stadex::tabledefs

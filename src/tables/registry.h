@@ -107,6 +107,7 @@ struct ReportTable {
     BreedPick breedPick;      // empty list name: none
     bool rowList = false;     // many rows per key, listed under the entry row (table 14)
     PageHead (*head)() = nullptr; // the printed head drawn on the page
+    QList<int> tabOrder;      // cell numbers in tab order; empty: cell-number order
 
     // Saving.
     bool refuseAllZero = false;   // a page of zeros is not saved

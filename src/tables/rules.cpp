@@ -89,6 +89,15 @@ FixedPoint CellValues::sum(const Sum &sum) const
     return total;
 }
 
+Rule filledRule(int number, const QString &control, const QString &message)
+{
+    Rule rule;
+    rule.number = number;
+    rule.message = message;
+    rule.filled = control;
+    return rule;
+}
+
 Finding runRules(const RuleSet &set, const ReportTable &table, CellTexts &cells)
 {
     QStringList names;
@@ -108,14 +117,24 @@ Finding runRules(const RuleSet &set, const ReportTable &table, CellTexts &cells)
             finding.message = rule.message;
         else
             finding.moreMessages.append(rule.message);
-        if (rule.focus != 0 && (set.mode == RuleMode::AllRules || finding.cell.isEmpty()))
-            finding.cell = values.name(rule.focus);
+        const QString focus = !rule.filled.isEmpty() ? rule.filled
+                              : rule.focus != 0 ? values.name(rule.focus)
+                                                : QString();
+        if (!focus.isEmpty() && (set.mode == RuleMode::AllRules || finding.cell.isEmpty()))
+            finding.cell = focus;
     };
     int failedStep = -1;
     for (const Rule &rule : set.rules) {
         if (set.mode == RuleMode::FirstFailingStep && !finding.passed()
             && (rule.step == 0 || rule.step != failedStep))
             break;
+        if (!rule.filled.isEmpty()) {
+            if (cells.value(rule.filled).isEmpty()) {
+                fail(rule);
+                failedStep = rule.step;
+            }
+            continue;
+        }
         if (rule.when != 0 && values.number(rule.when).isZero()) {
             for (int n : rule.zeroOtherwise)
                 cells[values.name(n)] = QStringLiteral("0");

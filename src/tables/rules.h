@@ -100,7 +100,14 @@ struct Rule {
     // rule of the step runs also after an earlier one failed, and its
     // message follows.
     int step = 0;
+    // When set, the rule reads no cells: it holds when the text of the page
+    // control with this objectName (a pick list) is not empty, and it
+    // focuses that control.
+    QString filled;
 };
+
+// A rule that the page control `control` is not left empty.
+Rule filledRule(int number, const QString &control, const QString &message);
 
 // Cells set to "0" before the rules: when the governing cell reads 0 (as a
 // number), each cell of `cells` gets the text "0".

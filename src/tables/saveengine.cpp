@@ -3,6 +3,7 @@
 #include "platform/datamodule.h"
 #include "platform/state.h"
 #include "platform/errors.h"
+#include "tables/maskcheck.h"
 #include "tables/registry.h"
 #include "tables/rules.h"
 #include "tables/storedrow.h"
@@ -63,9 +64,10 @@ QVariantList rowValues(const ReportTable &table, const CellTexts &cells, const Q
     QVariantList values;
     for (const ColumnSpec &column : table.columns) {
         const CellSpec *cell = byColumn.value(column.name.toLower());
-        if (cell)
+        if (cell) {
+            checkAgainstMask(*cell, cells.value(cell->name));
             values.append(storedForm(column.kind, cells.value(cell->name)));
-        else if (column.computed)
+        } else if (column.computed)
             values.append(computed.value(column.name, 0));
         else
             throw Error(QStringLiteral("Столбец %1 таблицы %2 не связан с ячейкой.")
@@ -146,6 +148,13 @@ SaveReport saveTable(const RecordKey &key, int ordinal, const CellTexts &cells, 
     if (table.refuseAllZero && allZero(table, cells)) {
         report.refusal.message = kAllZero;
         return report;
+    }
+    // A text the page's cell could never hold is refused before the rules
+    // read it, whoever calls.
+    for (const CellSpec &cell : table.cells) {
+        const QString text = report.cells.value(cell.name);
+        if (!text.isEmpty())
+            checkAgainstMask(cell, text);
     }
     report.refusal = checkTable(ordinal, report.cells);
     if (!report.refusal.passed())

@@ -226,7 +226,7 @@ void FormOptionTest::newPathSwitchesTheDatabase()
 
     QCOMPARE(place.dialogs.texts(), QStringList{"Новый путь к базе данных сохранен!"});
     QCOMPARE(dataMdl().path(), other);
-    QCOMPARE(readIniPath(place.home()), other);
+    QCOMPARE(readIniPath(place.home()), QString("second/stadex.db"));
     QCOMPARE(appState().dbPathFromIni, other);
     QCOMPARE(settings.databases.size(), 1);
     QCOMPARE(settings.databases.first().first().toString(), "Рабочая БД  " + other);
@@ -296,7 +296,7 @@ void FormOptionTest::choosePathPutsTheFileIntoTheEdit()
     QCOMPARE(settings.path()->text(), place.path("arch/stadex.db"));
     QCOMPARE(place.dialogs.shown().last().kind, ScriptedDialogs::Kind::OpenFile);
     // Nothing is stored by choosing alone.
-    QCOMPARE(readIniPath(place.home()), place.path("stadex.db"));
+    QCOMPARE(readIniPath(place.home()), QString("stadex.db"));
 }
 
 void FormOptionTest::settingsWindowUpdatesTheMainStatusBar()

@@ -8,10 +8,58 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace stadex;
+
+namespace {
+// Makes a file or folder unwritable for everybody for the life of the
+// object: root writes past permissions, so for root it is the file system's
+// immutable flag.
+class Unwritable {
+public:
+    explicit Unwritable(const QString &path) : m_path(path), m_done(set(true)) {}
+    ~Unwritable()
+    {
+        if (m_done)
+            set(false);
+    }
+    bool done() const { return m_done; }
+
+private:
+    bool set(bool on)
+    {
+        if (geteuid() != 0) {
+            QFile::Permissions permissions = QFile::permissions(m_path);
+            const QFile::Permissions write = QFileDevice::WriteOwner | QFileDevice::WriteUser;
+            return QFile::setPermissions(m_path, on ? permissions & ~write : permissions | write);
+        }
+        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0)
+            return false;
+        int flags = 0;
+        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        ::close(fd);
+        return ok;
+    }
+
+    QString m_path;
+    bool m_done;
+};
+
+QString lockRefusal(const QString &home)
+{
+    return "Программа Stadex уже работает с папкой " + QDir::cleanPath(home)
+           + ". Второй запуск с той же папкой невозможен: работайте в уже открытой программе.";
+}
+} // namespace
 
 class StartupTest : public QObject {
     Q_OBJECT
@@ -23,6 +71,11 @@ private slots:
     void damagedOrMissingDatabaseIsReported();
     void readOnlyFolderIsReported();
     void onlyTheFirstLineOfTheIniCounts();
+    void secondProgramOnTheFolderIsRefused();
+    void unwritableFolderIsNotTakenForASecondProgram_data();
+    void unwritableFolderIsNotTakenForASecondProgram();
+    void unwritableDatabaseOpensForReading_data();
+    void unwritableDatabaseOpensForReading();
 };
 
 void StartupTest::firstStartPreparesTheFolder()
@@ -33,7 +86,8 @@ void StartupTest::firstStartPreparesTheFolder()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
     const QString db = place.path("stadex.db");
-    QCOMPARE(readIniPath(place.home()), db);
+    // The database inside the folder is named relative to it.
+    QCOMPARE(readIniPath(place.home()), QString("stadex.db"));
     for (const char *folder : {"in", "out", "arch", "doc"})
         QVERIFY2(QFileInfo(place.path(folder)).isDir(), folder);
     QVERIFY(QFileInfo(db).isFile());
@@ -88,6 +142,9 @@ void StartupTest::damagedOrMissingDatabaseIsReported_data()
     QTest::newRow("damaged") << QByteArray("this is not a database at all, just text") << true << "other.db";
     QTest::newRow("missing") << QByteArray() << false << "other.db";
     QTest::newRow("empty first line") << QByteArray() << false << "";
+    // SQLite files, but not Stadex databases.
+    QTest::newRow("only k1obl and tabl1") << QByteArray("k1obl tabl1") << true << "other.db";
+    QTest::newRow("a column missing") << QByteArray("column") << true << "other.db";
 }
 
 void StartupTest::damagedOrMissingDatabaseIsReported()
@@ -97,10 +154,37 @@ void StartupTest::damagedOrMissingDatabaseIsReported()
     QFETCH(QString, named);
     Workplace place(Workplace::Seed::None);
     const QString other = named.isEmpty() ? QString() : place.path(named);
-    if (exists) {
+    const bool sqlite = content == "k1obl tabl1" || content == "column";
+    if (content == "k1obl tabl1") {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+            db.setDatabaseName(other);
+            QVERIFY(db.open());
+            QSqlQuery(db).exec("create table k1obl (cobl INTEGER, god TEXT)");
+            QSqlQuery(db).exec("insert into k1obl values (36, '2025')");
+            QSqlQuery(db).exec("create table tabl1 (kobl INTEGER)");
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("foreign");
+    } else if (content == "column") {
+        TDataMdl::createDatabase(other);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "foreign");
+            db.setDatabaseName(other);
+            QVERIFY(db.open());
+            QVERIFY(QSqlQuery(db).exec("alter table kodxoz drop column im"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase("foreign");
+    } else if (exists) {
         QFile f(other);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(content);
+    }
+    if (sqlite) {
+        QFile f(other);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        content = f.readAll();
     }
     writeIniPath(place.home(), other);
 
@@ -110,6 +194,9 @@ void StartupTest::damagedOrMissingDatabaseIsReported()
     QCOMPARE(place.dialogs.shown().size(), 1);
     QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
     QVERIFY(place.dialogs.lastText().contains(other));
+    if (sqlite)
+        QVERIFY2(place.dialogs.lastText().startsWith("Файл не является базой данных Stadex: " + other),
+                 qPrintable(place.dialogs.lastText()));
     QVERIFY(!dataMdl().isOpen());
     // The status bar still names the database the settings file holds.
     QCOMPARE(window.databasePanel(), QString("Рабочая БД  ") + other);
@@ -158,6 +245,99 @@ void StartupTest::onlyTheFirstLineOfTheIniCounts()
     startWorkstation(place.home());
     QCOMPARE(appState().dbPathFromIni, place.path("stadex.db"));
     QCOMPARE(dataMdl().path(), place.path("stadex.db"));
+}
+
+void StartupTest::secondProgramOnTheFolderIsRefused()
+{
+    Workplace place(Workplace::Seed::None);
+    QTemporaryDir otherDir;
+    const QString other = programFolder({"--home", otherDir.path()}, {});
+    {
+        const ProgramFolderLock first(place.home());
+        QVERIFY(!first.refused());
+        const ProgramFolderLock second(place.home());
+        QVERIFY(second.refused());
+        QCOMPARE(second.refusal(), lockRefusal(place.home()));
+        // Another folder is another program's.
+        QVERIFY(!ProgramFolderLock(other).refused());
+    }
+    // The first one ended; the folder is free again.
+    QVERIFY(!ProgramFolderLock(place.home()).refused());
+}
+
+void StartupTest::unwritableFolderIsNotTakenForASecondProgram_data()
+{
+    QTest::addColumn<bool>("lockFileThere");
+    QTest::newRow("no lock file") << false;
+    QTest::newRow("a lock file copied with the folder") << true;
+}
+
+void StartupTest::unwritableFolderIsNotTakenForASecondProgram()
+{
+    QFETCH(bool, lockFileThere);
+    Workplace place(Workplace::Seed::None);
+    if (lockFileThere)
+        ProgramFolderLock(place.home());
+    QCOMPARE(QFileInfo::exists(place.path("stadex.lock")), lockFileThere);
+    const Unwritable readOnly(place.home());
+    if (!readOnly.done())
+        QSKIP("this file system cannot make a folder unwritable");
+    const ProgramFolderLock first(place.home());
+    QVERIFY(!first.refused());
+    // Where the lock file could be opened, the lock still holds.
+    QCOMPARE(ProgramFolderLock(place.home()).refused(), lockFileThere);
+}
+
+void StartupTest::unwritableDatabaseOpensForReading_data()
+{
+    QTest::addColumn<QString>("unwritable");
+    QTest::addColumn<bool>("databaseElsewhere");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("database file") << "stadex.db" << false
+                                   << "Нет права записи в файл базы данных %db. База данных открыта только для "
+                                      "чтения: данные можно смотреть, но изменения не сохранятся.";
+    QTest::newRow("program folder holding the database")
+        << "" << false
+        << "Нет права записи в папку базы данных %dbdir. База данных открыта только для чтения: данные можно "
+           "смотреть, но изменения не сохранятся.";
+    QTest::newRow("program folder, database elsewhere")
+        << "" << true
+        << "Нет права записи в папку программы %home. Архив, обмен и выгрузка в Excel не будут работать.";
+}
+
+void StartupTest::unwritableDatabaseOpensForReading()
+{
+    QFETCH(QString, unwritable);
+    QFETCH(bool, databaseElsewhere);
+    QFETCH(QString, notice);
+    Workplace place(Workplace::Seed::BooksAndSettings);
+    dataMdl().close();
+    QTemporaryDir elsewhere;
+    QString db = place.path("stadex.db");
+    if (databaseElsewhere) {
+        const QString moved = elsewhere.path() + "/stadex.db";
+        QVERIFY(QFile::copy(db, moved));
+        db = moved;
+        writeIniPath(place.home(), db);
+    }
+    const Unwritable readOnly(unwritable.isEmpty() ? place.home() : place.path(unwritable));
+    if (!readOnly.done())
+        QSKIP("this file system cannot make a file unwritable");
+    place.dialogs.clear();
+
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString folder = place.home();
+    folder.chop(1);
+    notice.replace("%dbdir", folder).replace("%db", db).replace("%home", folder);
+    QCOMPARE(place.dialogs.texts(), QStringList{notice});
+    QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Information);
+    // Open for reading.
+    QVERIFY(dataMdl().isOpen());
+    QCOMPARE(dataMdl().scalar("select cobl from k1obl").toInt(), 36);
+    QCOMPARE(window.prompt(), QString("Выбирайте нужный пункт меню."));
+    dataMdl().close();
 }
 
 QTEST_MAIN(StartupTest)

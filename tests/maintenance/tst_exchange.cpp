@@ -293,6 +293,26 @@ void TestExchange::badFilesAreRefusedAndOthersRead_data()
     QTest::newRow("empty") << "empty" << "в файле нет справочников";
     QTest::newRow("foreign") << "foreign" << "в файле нет справочников";
     QTest::newRow("missing column") << "nocolumn" << "в таблице sklin нет столбца gkp";
+    // Values that do not fit their columns: the first bad row is named.
+    QTest::newRow("text code") << "update kodra set kodraj = 'третий' where kodraj = 3"
+                               << "в таблице kodra, строка 2: в столбце kodraj не целое число: \"третий\"";
+    QTest::newRow("fractional code") << "update kodxoz set kodx = 2.5"
+                                     << "в таблице kodxoz, строка 1: в столбце kodx не целое число: \"2.5\"";
+    QTest::newRow("empty code") << "update sppor set kod = null"
+                                << "в таблице sppor, строка 1: пустой код в столбце kod";
+    QTest::newRow("empty name") << "update kodkx set imy = '  '"
+                                << "в таблице kodkx, строка 1: пустое наименование в столбце imy";
+    QTest::newRow("no name") << "update kokr set im = null"
+                             << "в таблице kokr, строка 1: пустое наименование в столбце im";
+    QTest::newRow("blob name") << "update kodst set im = x'00ff'"
+                               << "в таблице kodst, строка 1: в столбце im двоичные данные вместо текста";
+    QTest::newRow("duplicate district") << "insert into kodra values (36, 1, 'Аннинский-2')"
+                                        << "в таблице kodra, строка 4: повторяет ключ (36,1) строки 1";
+    QTest::newRow("duplicate farm") << "insert into kodxoz select * from kodxoz where kodr = 36"
+                                    << "в таблице kodxoz, строка 3: повторяет ключ (36,1,1) строки 1";
+    QTest::newRow("duplicate region, code as text")
+        << "insert into spobl values ('36', 'ВРЖ', 'Еще одна', 1)"
+        << "в таблице spobl, строка 3: повторяет ключ (36) строки 1";
 }
 
 void TestExchange::badFilesAreRefusedAndOthersRead()
@@ -309,10 +329,8 @@ void TestExchange::badFilesAreRefusedAndOthersRead()
         withFile(bad, [](QSqlDatabase &db) { QSqlQuery(db).exec("create table notes (id integer, text)"); });
     } else {
         makeExchangeFile(bad, "X");
-        withFile(bad, [&](QSqlDatabase &db) {
-            QSqlQuery query(db);
-            query.exec("alter table sklin drop column gkp");
-        });
+        const QString spoil = kind == "nocolumn" ? "alter table sklin drop column gkp" : kind;
+        withFile(bad, [&](QSqlDatabase &db) { QVERIFY2(QSqlQuery(db).exec(spoil), qPrintable(spoil)); });
     }
     const QByteArray before = digest(dataMdl().path(), receivedBooks());
 

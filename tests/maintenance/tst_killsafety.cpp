@@ -19,11 +19,6 @@ using namespace stadex::fixture;
 namespace {
 const QList<int> kDelaysMs{0, 1, 3, 6, 10, 15, 25, 40, 60, 90, 400};
 
-QString jobProgram()
-{
-    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../tools/upkeep_job");
-}
-
 QStringList allTables()
 {
     QStringList tables{"spobl", "kokr", "kodra", "kodxoz", "kodkx", "sppor", "sklin",
@@ -37,13 +32,7 @@ QStringList allTables()
 bool runAndKill(const QStringList &arguments, int delayMs)
 {
     QProcess job;
-    job.start(jobProgram(), arguments);
-    if (!job.waitForStarted(10000))
-        return false;
-    QByteArray seen;
-    while (!seen.contains("ready\n") && job.waitForReadyRead(10000))
-        seen += job.readAllStandardOutput();
-    if (!seen.contains("ready\n"))
+    if (!startJob(job, arguments))
         return false;
     QThread::msleep(delayMs);
     const bool stillWorking = job.state() == QProcess::Running;
@@ -71,6 +60,7 @@ private slots:
     void receiveKilled();
     void restoreKilled();
     void compactionKilled();
+    void archiveKilled();
 };
 
 void TestKillSafety::initTestCase()
@@ -144,6 +134,34 @@ void TestKillSafety::compactionKilled()
         QCOMPARE(digest(db, allTables()), rows);
     }
     QVERIFY(!QDir(place.path("arch")).entryList(QDir::Files).isEmpty());
+}
+
+void TestKillSafety::archiveKilled()
+{
+    Workplace place;
+    {
+        Transaction transaction(dataMdl().database());
+        for (int krn = 1; krn <= 3000; ++krn)
+            dataMdl().run("insert into tabl4 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)", {krn});
+        transaction.commit();
+    }
+    const QString db = place.path("stadex.db");
+    const QByteArray rows = digest(db, allTables());
+    for (int delay : kDelaysMs) {
+        dataMdl().close();
+        QVERIFY(runAndKill({"archive", place.home(), "--repeat", "100000"}, delay));
+        startWorkstation(place.home());
+        QCOMPARE(integrity(db), QString("ok"));
+        QCOMPARE(digest(db, allTables()), rows);
+        // Whatever name the job reached, each archive is whole; a part left
+        // by the kill has a name of its own.
+        for (const QString &name : QDir(place.path("arch")).entryList({"*.db"}, QDir::Files)) {
+            const QString copy = place.path("arch/" + name);
+            QVERIFY2(integrity(copy) == "ok", qPrintable(name + " " + QString::number(delay)));
+            QCOMPARE(digest(copy, allTables()), rows);
+        }
+    }
+    QVERIFY(!QDir(place.path("arch")).entryList({"*.db"}, QDir::Files).isEmpty());
 }
 
 QTEST_MAIN(TestKillSafety)

@@ -1,4 +1,5 @@
 #include "platform/datamodule.h"
+#include "app/startup.h"
 #include "platform/windows.h"
 #include "maintenance/upkeep.h"
 #include "tables/registry.h"
@@ -20,6 +21,16 @@ void putKey(const QString &table, int krn)
     dataMdl().run(QStringLiteral("insert into %1 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)")
                       .arg(table),
                   {krn});
+}
+
+// Many rows in one transaction, so that the file is large enough to spoil
+// in the middle.
+void putKeys(const QString &table, int rows)
+{
+    Transaction transaction(dataMdl().database());
+    for (int krn = 1; krn <= rows; ++krn)
+        putKey(table, krn);
+    transaction.commit();
 }
 
 int count(const QString &table)
@@ -47,22 +58,27 @@ struct MainStandIn {
 class TestUpkeep : public QObject {
     Q_OBJECT
 private slots:
-    void archiveIsAByteCopy();
+    void archiveIsAWholeCopy();
+    void upkeepHoldsTheDatabaseExclusively();
+    void archiveNamesAreNeverReused();
     void archiveFailureSaysSo();
     void restoreAsksFirst();
     void restoreGivesBackTheArchivedData();
     void restoreRefusesAForeignFile_data();
     void restoreRefusesAForeignFile();
+    void restoreOverADamagedDatabaseKeepsIt();
+    void restoreOfAReadOnlyArchiveGivesAWritableDatabase();
     void compactionKeepsTheRowsAndArchivesTheOldFile();
     void compactionWithoutDatabaseFile();
     void compactionWhoseArchiveFails();
     void compactionWhoseLastRenameFailsKeepsTheOldFile();
+    void failedReopenIsReported();
     void clearingEmptiesTheDataTablesOnly();
     void clearingAnEmptyDatabaseWritesNothing();
     void clearingAnsweredNoChangesNothing();
 };
 
-void TestUpkeep::archiveIsAByteCopy()
+void TestUpkeep::archiveIsAWholeCopy()
 {
     Workplace place;
     place.clock.time = QDateTime(QDate(2010, 3, 5), QTime(17, 30, 12));
@@ -71,7 +87,10 @@ void TestUpkeep::archiveIsAByteCopy()
     const QString copy = place.path("arch/stadex0503101730.db");
     QCOMPARE(place.dialogs.texts(), QStringList{"Создана копия БД   " + copy});
     QCOMPARE(place.dialogs.shown().first().kind, Kind::Information);
-    QCOMPARE(fileBytes(copy), fileBytes(place.path("stadex.db")));
+    // A snapshot of the database, not its bytes: the same rows, whole.
+    QCOMPARE(integrity(copy), QString("ok"));
+    QCOMPARE(digest(copy, allTables()), digest(place.path("stadex.db"), allTables()));
+    QVERIFY(TDataMdl::isStadexDatabase(copy));
 
     // The connection is back, and a second copy in the same minute replaces the first.
     putKey("tabl1", 2);
@@ -79,6 +98,47 @@ void TestUpkeep::archiveIsAByteCopy()
     archiveDatabase(nullptr);
     QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files), QStringList{"stadex0503101730.db"});
     QCOMPARE(rowsOf(copy, "tabl1").size(), 2);
+}
+
+void TestUpkeep::upkeepHoldsTheDatabaseExclusively()
+{
+    Workplace place;
+    putKey("tabl1", 1);
+    const QString db = place.path("stadex.db");
+    // Another connection, one that does not wait for locks.
+    const QString other = "other-reader";
+    {
+        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", other);
+        reader.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
+        reader.setDatabaseName(db);
+        QVERIFY(reader.open());
+    }
+    const auto readable = [&] {
+        QSqlQuery query(QSqlDatabase::database(other, false));
+        const bool ok = query.exec("select count(*) from tabl1") && query.next();
+        query.finish();
+        return ok;
+    };
+    QVERIFY(readable());
+    {
+        ExclusiveHold hold(db);
+        QVERIFY2(hold.held(), qPrintable(hold.failure()));
+        QVERIFY(!readable());
+    }
+    QVERIFY(readable());
+    QSqlDatabase::database(other, false).close();
+    QSqlDatabase::removeDatabase(other);
+}
+
+void TestUpkeep::archiveNamesAreNeverReused()
+{
+    Workplace place;
+    const QString arch = place.path("arch");
+    QCOMPARE(freeArchiveName(arch, "031125140509"), arch + "/stadex031125140509.db");
+    writeBytes(arch + "/stadex031125140509.db", "taken");
+    QCOMPARE(freeArchiveName(arch, "031125140509"), arch + "/stadex031125140509_2.db");
+    writeBytes(arch + "/stadex031125140509_2.db.part", "being written");
+    QCOMPARE(freeArchiveName(arch, "031125140509"), arch + "/stadex031125140509_3.db");
 }
 
 void TestUpkeep::archiveFailureSaysSo()
@@ -124,6 +184,7 @@ void TestUpkeep::restoreGivesBackTheArchivedData()
     const QByteArray archived = fileBytes(copy);
     putKey("tabl1", 2);
     putKey("tabl7", 2);
+    const QByteArray replaced = digest(place.path("stadex.db"), allTables());
 
     place.dialogs.clear();
     place.dialogs.queueFile(copy);
@@ -131,12 +192,30 @@ void TestUpkeep::restoreGivesBackTheArchivedData()
     restoreDatabase(nullptr);
     QCOMPARE(place.dialogs.lastText(), QString("БД успешно восстановлена из копии."));
     QCOMPARE(fileBytes(place.path("stadex.db")), archived);
+    // The database it replaced is kept, beside the archive of the same
+    // minute, which stays as it was.
+    const QString kept = place.path("arch/stadex031125140509.db");
+    QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files),
+             (QStringList{"stadex0311251405.db", "stadex031125140509.db"}));
+    QCOMPARE(fileBytes(copy), archived);
+    QCOMPARE(integrity(kept), QString("ok"));
+    QCOMPARE(digest(kept, allTables()), replaced);
     // The connection works on the restored file.
     QVERIFY(dataMdl().isOpen());
     QCOMPARE(count("tabl1"), 1);
     QCOMPARE(count("tabl7"), 0);
     putKey("tabl7", 3);
     QCOMPARE(rowsOf(place.path("stadex.db"), "tabl7").size(), 1);
+
+    // Restored again within the same second: the second kept file takes a
+    // name of its own.
+    place.dialogs.queueFile(copy);
+    place.dialogs.queueAnswer(true);
+    restoreDatabase(nullptr);
+    QCOMPARE(place.dialogs.lastText(), QString("БД успешно восстановлена из копии."));
+    QCOMPARE(rowsOf(kept, "tabl1").size(), 2);
+    QCOMPARE(rowsOf(place.path("arch/stadex031125140509_2.db"), "tabl1").size(), 1);
+    QCOMPARE(rowsOf(place.path("arch/stadex031125140509_2.db"), "tabl7").size(), 1);
 }
 
 void TestUpkeep::restoreRefusesAForeignFile_data()
@@ -145,30 +224,106 @@ void TestUpkeep::restoreRefusesAForeignFile_data()
     QTest::newRow("text") << "text";
     QTest::newRow("empty") << "empty";
     QTest::newRow("other sqlite") << "sqlite";
+    QTest::newRow("only k1obl and tabl1") << "two tables";
+    QTest::newRow("a column missing") << "column";
     QTest::newRow("missing") << "missing";
+    QTest::newRow("64 KB zeroed in the middle") << "zeroed";
+    QTest::newRow("4 KB flipped in the middle") << "flipped";
+    QTest::newRow("truncated") << "truncated";
 }
 
 void TestUpkeep::restoreRefusesAForeignFile()
 {
     QFETCH(QString, kind);
     Workplace place;
-    putKey("tabl1", 1);
+    putKeys("tabl4", 1500);
     const QString file = place.path("arch/other.db");
-    if (kind == "text")
+    // A good archive to spoil.
+    const auto goodCopy = [&] {
+        dataMdl().close();
+        QVERIFY(QFile::copy(place.path("stadex.db"), file));
+        QVERIFY(fileBytes(file).size() > 256 * 1024);
+        startWorkstation(place.home());
+    };
+    if (kind == "text") {
         writeBytes(file, "SQLite format 3 but not really");
-    else if (kind == "empty")
+    } else if (kind == "empty") {
         writeBytes(file, {});
-    else if (kind == "sqlite")
+    } else if (kind == "sqlite") {
         withFile(file, [](QSqlDatabase &db) { QSqlQuery(db).exec("create table tabl1 (x)"); });
+    } else if (kind == "two tables") {
+        withFile(file, [](QSqlDatabase &db) {
+            QSqlQuery(db).exec("create table k1obl (cobl INTEGER, god TEXT)");
+            QSqlQuery(db).exec("create table tabl1 (x)");
+        });
+    } else if (kind == "column") {
+        goodCopy();
+        withFile(file, [](QSqlDatabase &db) { QSqlQuery(db).exec("alter table tabl4 drop column T4229"); });
+        QVERIFY(!rowsOf(file, "tabl4").isEmpty());
+    } else if (kind != "missing") {
+        goodCopy();
+        QByteArray bytes = fileBytes(file);
+        const qsizetype middle = bytes.size() / 2;
+        if (kind == "zeroed")
+            bytes.replace(middle, 64 * 1024, QByteArray(64 * 1024, '\0'));
+        else if (kind == "flipped")
+            for (qsizetype i = middle; i < middle + 4096; ++i)
+                bytes[i] = char(~bytes[i]);
+        else
+            bytes.truncate(middle);
+        writeBytes(file, bytes);
+    }
     const QByteArray before = fileBytes(place.path("stadex.db"));
+    const QStringList archived = QDir(place.path("arch")).entryList(QDir::Files);
 
     place.dialogs.queueFile(file);
     place.dialogs.queueAnswer(true);
     restoreDatabase(nullptr);
     QCOMPARE(place.dialogs.lastText(), "Файл не является базой данных Stadex: " + file);
     QCOMPARE(fileBytes(place.path("stadex.db")), before);
+    QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files), archived);
+    QCOMPARE(QDir(place.home()).entryList({"*.part"}, QDir::Files), QStringList());
     QVERIFY(dataMdl().isOpen());
-    QCOMPARE(count("tabl1"), 1);
+    QCOMPARE(count("tabl4"), 1500);
+}
+
+void TestUpkeep::restoreOverADamagedDatabaseKeepsIt()
+{
+    Workplace place;
+    putKey("tabl1", 1);
+    archiveDatabase(nullptr);
+    const QString copy = place.path("arch/stadex0311251405.db");
+    putKeys("tabl4", 1500);
+    const QString db = place.path("stadex.db");
+    dataMdl().close();
+    QByteArray damaged = fileBytes(db);
+    damaged.replace(damaged.size() / 2, 64 * 1024, QByteArray(64 * 1024, '\0'));
+    writeBytes(db, damaged);
+    QVERIFY(integrity(db) != "ok");
+
+    const RestoreResult result = restoreCopy(copy, db, place.path("arch"), place.clock.now());
+    QCOMPARE(result.outcome, RestoreOutcome::Restored);
+    QCOMPARE(fileBytes(db), fileBytes(copy));
+    // The damaged file is kept as it lay, for whoever wants to rescue rows from it.
+    QCOMPARE(result.kept, place.path("arch/stadex031125140509.db"));
+    QCOMPARE(fileBytes(result.kept), damaged);
+}
+
+void TestUpkeep::restoreOfAReadOnlyArchiveGivesAWritableDatabase()
+{
+    Workplace place;
+    putKey("tabl1", 1);
+    archiveDatabase(nullptr);
+    const QString copy = place.path("arch/stadex0311251405.db");
+    QVERIFY(QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    place.dialogs.clear();
+    place.dialogs.queueFile(copy);
+    place.dialogs.queueAnswer(true);
+    restoreDatabase(nullptr);
+    QCOMPARE(place.dialogs.texts().last(), QString("БД успешно восстановлена из копии."));
+    QVERIFY(QFile::permissions(place.path("stadex.db")) & QFileDevice::WriteOwner);
+    putKey("tabl1", 2);
+    QCOMPARE(count("tabl1"), 2);
 }
 
 void TestUpkeep::compactionKeepsTheRowsAndArchivesTheOldFile()
@@ -188,7 +343,8 @@ void TestUpkeep::compactionKeepsTheRowsAndArchivesTheOldFile()
              (QStringList{"Файл базы данных ДО УПАКОВКИ был помещен в архив:  " + archived,
                           "Файл базы данных stadex.db был успешно сжат."}));
     QCOMPARE(place.dialogs.shown().first().kind, Kind::Message);
-    QCOMPARE(fileBytes(archived), before);
+    QCOMPARE(integrity(archived), QString("ok"));
+    QCOMPARE(digest(archived, allTables()), rows);
     QVERIFY(!QFileInfo::exists(place.path("tempstadex.db")));
     QVERIFY(fileBytes(db).size() < before.size());
     QCOMPARE(digest(db, allTables()), rows);
@@ -249,6 +405,29 @@ void TestUpkeep::compactionWhoseLastRenameFailsKeepsTheOldFile()
     QVERIFY(!QFileInfo::exists(place.path("tempstadex.db")));
     QVERIFY(dataMdl().isOpen());
     QCOMPARE(count("tabl1"), 1);
+}
+
+void TestUpkeep::failedReopenIsReported()
+{
+    Workplace place;
+    putKey("tabl1", 1);
+    const QString db = place.path("stadex.db");
+    // The compacted file is lost on its way, and a stranger takes its place.
+    const FileReplacer stranger = [](const QString &from, const QString &to, QString *) {
+        QFile::remove(from);
+        QFile file(to);
+        return file.open(QIODevice::WriteOnly) && file.write("not a database at all") > 0;
+    };
+    const CompactResult result = compactFile(db, place.path("arch"), place.clock.now(), stranger);
+    QCOMPARE(result.outcome, CompactOutcome::Compacted);
+    QVERIFY2(result.reopenFailure.startsWith("После операции база данных не открылась.\n"),
+             qPrintable(result.reopenFailure));
+    QVERIFY(result.reopenFailure.contains(db));
+    QVERIFY(result.reopenFailure.endsWith("Выйдите из программы и запустите ее снова. Если база данных не "
+                                          "откроется, восстановите ее из архива."));
+    QVERIFY(!dataMdl().isOpen());
+    // The rows are in the archive.
+    QCOMPARE(rowsOf(result.archiveName, "tabl1").size(), 1);
 }
 
 void TestUpkeep::clearingEmptiesTheDataTablesOnly()

@@ -7,8 +7,11 @@
 #include "platform/datamodule.h"
 #include "maintenance/exchange.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -54,9 +57,10 @@ inline QStringList rowsOf(const QString &path, const QString &table)
     withFile(path, [&](QSqlDatabase &db) {
         QSqlQuery query(db);
         readable = query.exec(QStringLiteral("select * from \"%1\"").arg(table));
+        const int columns = query.record().count();
         while (readable && query.next()) {
             QStringList values;
-            for (int i = 0; i < query.record().count(); ++i)
+            for (int i = 0; i < columns; ++i)
                 values.append(query.value(i).isNull() ? QStringLiteral("∅") : query.value(i).toString());
             rows.append(values.join(u'|'));
         }
@@ -124,6 +128,25 @@ inline void makeExchangeFile(const QString &path, const QString &variant, int re
         put("insert into kokr values (?, ?)", {1, "Центральный " + variant});
         db.commit();
     });
+}
+
+// The upkeep job tool, built beside the tests.
+inline QString jobProgram()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../tools/upkeep_job"));
+}
+
+// Starts the job and waits until it prints `signal` ("ready" once the
+// database is open); false when it ended or stayed silent instead.
+inline bool startJob(QProcess &job, const QStringList &arguments, const QByteArray &signal = "ready")
+{
+    job.start(jobProgram(), arguments);
+    if (!job.waitForStarted(10000))
+        return false;
+    QByteArray seen;
+    while (!seen.contains(signal + '\n') && job.waitForReadyRead(20000))
+        seen += job.readAllStandardOutput();
+    return seen.contains(signal + '\n');
 }
 
 } // namespace stadex::fixture

@@ -340,7 +340,10 @@ void RefListTest::listThatCannotBeOpened()
     ServicesScope scope(Services{nullptr, &failing, nullptr, nullptr});
     openReferenceBook(nullptr, 9);
     print();
-    QCOMPARE(place.dialogs.texts(), QStringList{"Не могу открыть Excel!"});
+    // The notice names the file that was written.
+    QCOMPARE(place.dialogs.texts(),
+             QStringList{"Не могу открыть Excel!\n" + workbookNotOpenedNotice(place.path("doc/sprav9.xlsx"))});
+    QVERIFY(place.dialogs.lastText().contains(place.path("doc/sprav9.xlsx")));
     QVERIFY(QFileInfo::exists(place.path("doc/sprav9.xlsx")));
 }
 

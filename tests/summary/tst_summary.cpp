@@ -28,7 +28,13 @@ struct MemoryBook : SummaryWorkbook {
 };
 
 struct Books {
-    std::map<QString, MemorySheet> sheets{{"табл1", MemorySheet()}};
+    // A sheet for every table that has a summary.
+    std::map<QString, MemorySheet> sheets = [] {
+        std::map<QString, MemorySheet> all;
+        for (const SummaryTableDef &table : summaryTables())
+            all.emplace(table.sheet, MemorySheet());
+        return all;
+    }();
     int saves = 0;
     int opened = 0;
     SummaryWorkbookOpener opener()
@@ -147,16 +153,21 @@ void SummaryTest::regionSumsBlockByBlock()
     Books books;
     const SummaryOutcome out = runSummary({"Воронежская область", "", "2025"}, "stadmo_schet.xlsx", books.opener());
 
-    const QStringList expectedLog{
+    QStringList expectedLog{
         "Проверка на межтабличные увязки. Подождите...",
         "Проверка на межтабличные увязки В ЦЕЛОМ  прошла успешно!",
         "В итоговую таблицу 1 добавлено 7 записей.",
         "Таблица 1 экспортирована в Excel.",
-        "Для Воронежская область   данные сохранены в файл " + QDir::toNativeSeparators(place.path("doc/stadmo_schet.xlsx")),
     };
+    // Only table 1 holds data; every other summary adds nothing.
+    for (const SummaryTableDef &table : summaryTables().mid(1))
+        expectedLog.append("В итоговую таблицу " + table.label + " не добавлено записей.");
+    expectedLog.append("Для Воронежская область   данные сохранены в файл "
+                       + QDir::toNativeSeparators(place.path("doc/stadmo_schet.xlsx")));
     QCOMPARE(out.log, expectedLog);
     QVERIFY(out.written);
-    QCOMPARE(books.saves, 1);
+    // The workbook is saved after each table.
+    QCOMPARE(books.saves, int(summaryTables().size()));
     QVERIFY(QFile::exists(place.path("doc/stadmo_schet.xlsx")));
 
     const MemorySheet &sheet = books.sheets.at("табл1");

@@ -33,6 +33,18 @@ QString where(const ReportTable &t) { return QStringLiteral("table ") + t.label;
 
 bool hasCell(const ReportTable &t, int n) { return t.cellNumber(n) != nullptr; }
 
+// A typed cell, or a column the save computes (the breed codes of tables 12
+// and 13 are exported).
+bool hasCellOrComputedColumn(const ReportTable &t, int n)
+{
+    if (hasCell(t, n))
+        return true;
+    for (const ColumnSpec &column : t.columns)
+        if (column.computed && column.name == t.column(n))
+            return true;
+    return false;
+}
+
 QList<int> cellsOf(const Sum &s) { return s.plus + s.minus; }
 
 } // namespace
@@ -127,7 +139,7 @@ void CatalogTest::exportMapsNameTheirCells()
         QSet<QString> columns;
         for (const ExportCell &cell : sheet.cells) {
             const QString at = where(t) + QStringLiteral(" export cell %1").arg(cell.cell);
-            QVERIFY2(hasCell(t, cell.cell), qPrintable(at + " is no cell of the table"));
+            QVERIFY2(hasCellOrComputedColumn(t, cell.cell), qPrintable(at + " is no cell of the table"));
             QVERIFY2(!places.contains({cell.row, cell.col}), qPrintable(at + " writes a sheet cell twice"));
             QVERIFY2(!columns.contains(cell.column), qPrintable(at + " maps a column twice"));
             QVERIFY2(cell.row != sheet.yearCell.row || cell.col != sheet.yearCell.col, qPrintable(at + " is the year cell"));

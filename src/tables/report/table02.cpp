@@ -2,6 +2,7 @@
 // Cells 2 and 4 to 9 make up cell 1; cell 3 is a part of cell 2; cell 10 is
 // the average age in calvings (a decimal), cell 12 the age at first calving
 // in days.
+#include "summary/aggregates.h"
 #include "tables/report/reportkit.h"
 
 namespace stadex::tabledefs {
@@ -154,6 +155,94 @@ SheetLayout exportLayout(const ExportSheet &table)
     return s;
 }
 
+// ---- Summary ----------------------------------------------------------------
+
+// One line of twelve values: the sums of the counts, the average age in
+// calvings weighted by the cows (cell 1) and the age at first calving
+// weighted by the heifers brought into the herd (cell 11), both over every
+// record.
+SummaryTableDef summary()
+{
+    using namespace aggregates;
+    const ReportTable t = page();
+    SummaryTableDef d;
+    d.label = QStringLiteral("2");
+    d.dataTable = QStringLiteral("tabl2");
+    d.sheet = QStringLiteral("табл2");
+    d.aggregates = sumsOf(t, 1, 9);
+    d.aggregates << weightedScaledSumOf(t.column(1), t.column(10)) << sumOf(t.column(11))
+                 << weightedSumOf(t.column(11), t.column(12));
+    d.finish = [](const QVariantList &a) {
+        QVariantList values;
+        for (int i = 0; i < 9; ++i)
+            values << whole(a.value(i));
+        const qint64 cows = whole(a.value(0)), heifers = whole(a.value(10));
+        values << cellValue(quotient(whole(a.value(9)), cows, 2, true)) << heifers
+               << cellValue(quotient(whole(a.value(11)), heifers, 0));
+        return values;
+    };
+    d.rowWidth = 12;
+    d.startRow = 14;
+    d.firstValueCol = 3;
+    d.pageLength = 66;
+    d.headerRows = 12;
+    d.headerCols = 14;
+    d.breakAdvance = 11;
+    d.breakMargin = 2; // a one-row block: the page breaks with 3 rows or fewer left
+    d.headingOnValueRow = true;
+    d.yearCell = {4, 7};
+    d.regionCell = {13, 2};
+    d.pageCell = {2, 14};
+    d.farmLevel = true;
+    return d;
+}
+
+using summarylayout::look;
+
+// Table 2: the header block (rows 1 to 12, columns 1 to 14) that a page break
+// repeats, the region line in row 13; each line carries its heading in
+// column 2 and its twelve values in columns 3 to 14.
+SheetLayout summaryLayout(const SummaryTableDef &def)
+{
+    SheetLayout s;
+    s.name = def.sheet;
+    s.rowsPerPage = def.pageLength;
+    s.columnWidths = {{1, 2}, {2, 30}};
+    for (int c = 3; c <= 14; ++c)
+        s.columnWidths.append({c, 9});
+    const CellLook head = look(8, false, Align::Center, true);
+
+    s.put(QStringLiteral("N1"), QStringLiteral("Таблица 2"), look(9, false, Align::Right));
+    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
+            QStringLiteral("РАСПРЕДЕЛЕНИЕ ПРОБОНИТИРОВАННЫХ КОРОВ ПО ЧИСЛУ ОТЕЛОВ В"), look(11, true, Align::Right));
+    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
+    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("ГОДУ"), look(11, true, Align::Left));
+
+    s.merge(QStringLiteral("B6:B11"), QString(), head);
+    s.merge(QStringLiteral("C6:C11"), QStringLiteral("Количество коров, гол."), head);
+    s.merge(QStringLiteral("D6:K6"), QStringLiteral("В том числе по отелам"), head);
+    const QStringList calvings{QStringLiteral("1-ый отел всего"),
+                               QStringLiteral("Из них с незаконченной лактацией"),
+                               QStringLiteral("2-ой отел, гол."),
+                               QStringLiteral("3-ой отел, гол."),
+                               QStringLiteral("4-5 отел, гол."),
+                               QStringLiteral("6-7 отел, гол."),
+                               QStringLiteral("8-9 отел, гол."),
+                               QStringLiteral("10 и старше, гол.")};
+    for (int i = 0; i < calvings.size(); ++i)
+        s.merge(range(7, 4 + i, 11, 4 + i), calvings.at(i), head);
+    s.merge(QStringLiteral("L6:L11"), QStringLiteral("Средний возраст в отелах"), head);
+    s.merge(QStringLiteral("M6:M11"), QStringLiteral("Количество нетелей, переведенных в основное стадо, гол."), head);
+    s.merge(QStringLiteral("N6:N11"), QStringLiteral("Средний возраст при 1-ом отеле, дней"), head);
+    s.rowHeights.append({7, 24});
+    s.put(QStringLiteral("B12"), QStringLiteral("А"), head);
+    for (int j = 1; j <= 12; ++j)
+        s.put(cellName(12, j + 2), QString::number(j), head);
+    s.put(cellName(def.regionCell.row, def.regionCell.col), QString(), look(10, true, Align::Left));
+    return s;
+}
+
 } // namespace
 
 ReportTable defineTable2()
@@ -164,6 +253,8 @@ ReportTable defineTable2()
     t.links = links();
     t.exportSheet = exportSheet;
     t.exportLayout = exportLayout;
+    t.summary = summary;
+    t.summaryLayout = summaryLayout;
     return t;
 }
 

@@ -1,34 +1,57 @@
 // Report table 5a: first-calvers by yield class and protein content of the milk.
-#include "tables/report/reportkit.h"
+// The grid, its rules, export map and summary are those of every
+// yield-class table (yieldgrid.cpp); what is the table's own stands here.
+#include "tables/report/yieldgrid.h"
 
 namespace stadex::tabledefs {
 
 namespace {
 
-ExportSheet exportSheet()
+// ---- Page and head ------------------------------------------------------------
+
+const YieldKind &kind()
 {
-    ExportSheet s = exportSheetOf(QStringLiteral("5a"), QStringLiteral("sbToExcel5a"), {4, 6},
-                                  QStringLiteral("ХАРАКТЕРИСТИКА КОРОВ-ПЕРВОТЕЛОК С ЗАКОНЧЕННОЙ ЛАКТАЦИЕЙ ПО УДОЮ И СОДЕРЖАНИЮ БЕЛКА В МОЛОКЕ В"));
-    return s;
+    static const YieldKind k{7, QStringLiteral("5a"), QStringLiteral("Таблица 5a"), QStringLiteral("TabSheet6"),
+                            QStringLiteral("ХАРАКТЕРИСТИКА КОРОВ-ПЕРВОТЕЛОК С ЗАКОНЧЕННОЙ ЛАКТАЦИЕЙ ПО УДОЮ И СОДЕРЖАНИЮ БЕЛКА В "
+                                           "МОЛОКЕ  В   "),
+                            true, QStringLiteral("Image10"), QStringLiteral("Image11"), 873, AfterSave::CloseThenLinks};
+    return k;
 }
+
+PageHead head() { return yieldgrid::head(kind()); }
+
+// ---- Links ----------------------------------------------------------------------
 
 QList<Link> links()
 {
     return {
-        {QStringLiteral("1"), Figure{QStringLiteral("5a"), 229}, Compare::NotMore, Figure{QStringLiteral("5"), 229},
+        // 1: no more first-calvers than table 5 counts.
+        {QStringLiteral("1"), yieldgrid::grandTotal(QStringLiteral("5a")), Compare::NotMore,
+         yieldgrid::grandTotal(QStringLiteral("5")),
          QStringLiteral("Значению ячейки(229) Всего коров\\Всего коров в группе из Табл.5a не должно быть больше "
                         "Значения ячейки(229) Всего коров\\Всего коров в группе из Табл.5.")},
     };
 }
+
+// ---- Export and summary -------------------------------------------------------
+
+ExportSheet exportSheet() { return yieldgrid::exportSheet(kind()); }
+SheetLayout exportLayout(const ExportSheet &sheet) { return yieldgrid::exportLayout(kind(), sheet); }
+SummaryTableDef summary() { return yieldgrid::summary(kind()); }
+SheetLayout summaryLayout(const SummaryTableDef &recipe) { return yieldgrid::summaryLayout(kind(), recipe); }
+
 } // namespace
 
 ReportTable defineTable5a()
 {
-    ReportTable t = defineYieldTable(7);
+    ReportTable t = yieldgrid::page(kind());
+    t.head = head;
+    t.rules = yieldgrid::rules();
     t.links = links();
-    // The table's own cross-table check comes with its checks.
-    t.checksLinksAfterSave = false;
     t.exportSheet = exportSheet;
+    t.exportLayout = exportLayout;
+    t.summary = summary;
+    t.summaryLayout = summaryLayout;
     return t;
 }
 

@@ -1,20 +1,24 @@
-// Report table 15: sires by their dams' yield and fat content.
+// Report table 15: sires by their dams' yield and fat content. The page,
+// head, rules, export map and summary are those of the sires' grid shared
+// with table 15a (siresgrid.cpp); the links are the table's own.
 #include "tables/report/reportkit.h"
 
 namespace stadex::tabledefs {
 
 namespace {
 
-ExportSheet exportSheet()
-{
-    return exportSheetOf(QStringLiteral("15"), QStringLiteral("sbExcel15"), {2, 9},
-                         QStringLiteral("ХАРАКТЕРИСТИКА БЫКОВ-ПРОИЗВОДИТЕЛЕЙ ПО ПРОДУКТИВНОСТИ ИХ МАТЕРЕЙ В"));
-}
+// ---- Links ------------------------------------------------------------------
 
+// The sire total (cell 64) against table 1's sires and table 15a's total;
+// the all-links check reads link b as well.
 QList<Link> links()
 {
+    const Figure total{QStringLiteral("15"), 64};
     return {
-        {QStringLiteral("b"), Figure{QStringLiteral("15a"), 64}, Compare::NotMore, Figure{QStringLiteral("15"), 64},
+        {QStringLiteral("a"), Figure{QStringLiteral("1"), 11}, Compare::Equal, total,
+         QStringLiteral("Значение ячейки(11) Быки-производители\\Всего пробонитировано из Табл.1 не равно "
+                        "Значению ячейки(64) Итого быков\\Всего в группе из Табл.15.")},
+        {QStringLiteral("b"), Figure{QStringLiteral("15a"), 64}, Compare::NotMore, total,
          QStringLiteral("Значению ячейки(64) Итого быков\\Всего в группе из Табл.15a не должно быть больше "
                         "Значения ячейки(64) Итого быков\\Всего в группе из Табл.15.")},
     };
@@ -26,9 +30,6 @@ ReportTable defineTable15()
 {
     ReportTable t = defineSiresTable(17);
     t.links = links();
-    // The table's own cross-table check comes with its checks.
-    t.checksLinksAfterSave = false;
-    t.exportSheet = exportSheet;
     return t;
 }
 

@@ -1,0 +1,232 @@
+// Upkeep beside another program: a second program on the same folder is
+// refused, copies taken while another connection commits hold one
+// transaction's state, and a writer that died in mid-commit leaves nothing
+// that a restore or compaction could play into the wrong file.
+#include "platform/datamodule.h"
+#include "app/startup.h"
+#include "maintenance/upkeep.h"
+#include "tables/registry.h"
+#include "upkeepfixture.h"
+#include "workplace.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+using namespace stadex;
+using namespace stadex::fixture;
+
+namespace {
+QStringList allTables()
+{
+    QStringList tables{"spobl", "kokr", "kodra", "kodxoz", "kodkx", "sppor", "sklin",
+                       "kodup", "kodst", "kodkb", "k1obl", "sprsost"};
+    for (const ReportTable &table : reportTables())
+        tables.append(table.dataTable);
+    return tables;
+}
+
+// Rows of tables 1 and 2 that the write job rewrites, round after round, in
+// one transaction each.
+void putWrittenRows(int rows)
+{
+    Transaction transaction(dataMdl().database());
+    for (int krn = 1; krn <= rows; ++krn) {
+        for (const char *table : {"tabl1", "tabl2"})
+            dataMdl().run(QStringLiteral("insert into %1 (kobl,krn,kh,kkh,kpor,ktip,god) "
+                                         "values (36,?,1,11,1,11,2025)")
+                              .arg(QLatin1String(table)),
+                          {krn});
+    }
+    transaction.commit();
+}
+
+// The round whose state the file holds: every T101 and T201 the same
+// number; "torn" when the file mixes two transactions.
+QString roundIn(const QString &path)
+{
+    QString round;
+    withFile(path, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        if (!query.exec("select (select count(distinct coalesce(T101, -1)) from tabl1),"
+                        "       (select count(distinct coalesce(T201, -1)) from tabl2),"
+                        "       (select min(coalesce(T101, -1)) from tabl1),"
+                        "       (select min(coalesce(T201, -1)) from tabl2)")
+            || !query.next()) {
+            round = "unreadable";
+        } else if (query.value(0).toInt() != 1 || query.value(1).toInt() != 1
+                   || query.value(2) != query.value(3)) {
+            round = "torn";
+        } else {
+            round = query.value(2).toString();
+        }
+    });
+    return round;
+}
+
+void stop(QProcess &job)
+{
+    job.kill();
+    job.waitForFinished(10000);
+}
+} // namespace
+
+class TestTwoPrograms : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void secondProgramOnTheFolderIsRefused();
+    void theLockGoesWithItsProgram();
+    void copiesWhileAnotherProgramCommitsAreWhole();
+    void restoreAfterAWriterDiedInMidCommit();
+    void compactionAfterAWriterDiedInMidCommit();
+};
+
+void TestTwoPrograms::initTestCase()
+{
+    QVERIFY2(QFileInfo(jobProgram()).isExecutable(), qPrintable(jobProgram()));
+}
+
+void TestTwoPrograms::secondProgramOnTheFolderIsRefused()
+{
+    Workplace place;
+    putWrittenRows(10);
+    dataMdl().close();
+    QProcess first;
+    QVERIFY(startJob(first, {"write", place.home(), "--repeat", "100000000"}));
+
+    QProcess second;
+    second.start(jobProgram(), {"archive", place.home()});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(second.exitCode(), 3);
+    QCOMPARE(QString::fromUtf8(second.readAllStandardError()).trimmed(),
+             "Программа Stadex уже работает с папкой " + QDir::cleanPath(place.home())
+                 + ". Второй запуск с той же папкой невозможен: работайте в уже открытой программе.");
+    QVERIFY(!second.readAllStandardOutput().contains("ready"));
+    // The first goes on undisturbed; the second touched nothing.
+    QCOMPARE(first.state(), QProcess::Running);
+    QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files), QStringList());
+    // The program itself is refused the same way.
+    const ProgramFolderLock mine(place.home());
+    QVERIFY(mine.refused());
+    stop(first);
+    QCOMPARE(integrity(place.path("stadex.db")), QString("ok"));
+    QVERIFY(roundIn(place.path("stadex.db")) != "torn");
+}
+
+void TestTwoPrograms::theLockGoesWithItsProgram()
+{
+    Workplace place;
+    dataMdl().close();
+    QProcess killed;
+    QVERIFY(startJob(killed, {"write", place.home(), "--repeat", "100000000"}));
+    stop(killed);
+    // A program that ended in any way leaves the folder free.
+    auto lock = std::make_unique<ProgramFolderLock>(place.home());
+    QVERIFY(!lock->refused());
+    QProcess refused;
+    refused.start(jobProgram(), {"archive", place.home()});
+    QVERIFY(refused.waitForFinished(20000));
+    QCOMPARE(refused.exitCode(), 3);
+
+    // A copy of the folder, lock file and all, is a folder of its own.
+    QTemporaryDir copyDir;
+    const QString copy = programFolder({"--home", copyDir.path()}, {});
+    for (const QString &name : QDir(place.home()).entryList(QDir::Files))
+        QVERIFY(QFile::copy(place.path(name), copy + name));
+    QVERIFY(QFileInfo::exists(copy + "stadex.lock"));
+    QVERIFY(!ProgramFolderLock(copy).refused());
+
+    lock.reset();
+    QProcess next;
+    QVERIFY(startJob(next, {"archive", place.home()}));
+    QVERIFY(next.waitForFinished(20000));
+    QCOMPARE(next.exitCode(), 0);
+}
+
+void TestTwoPrograms::copiesWhileAnotherProgramCommitsAreWhole()
+{
+    Workplace place;
+    putWrittenRows(3000);
+    const QString db = place.path("stadex.db");
+    QProcess writer;
+    QVERIFY(startJob(writer, {"write", place.home(), "--repeat", "100000000"}));
+
+    QStringList rounds;
+    for (int i = 0; i < 40; ++i) {
+        const ArchiveResult result =
+            archiveCopy(db, place.path("arch"), place.clock.now().addSecs(60 * i));
+        QVERIFY(result.reopenFailure.isEmpty());
+        rounds.append(roundIn(result.copy));
+    }
+    // The old file's copy of a compaction, taken the same way; the file is
+    // then left as the writer last committed it.
+    const CompactResult compacted = compactFile(db, place.path("arch"), place.clock.now());
+    QCOMPARE(compacted.outcome, CompactOutcome::Compacted);
+    rounds.append(roundIn(compacted.archiveName));
+    rounds.append(roundIn(db));
+    QCOMPARE(writer.state(), QProcess::Running);
+    stop(writer);
+
+    QVERIFY2(!rounds.contains("torn") && !rounds.contains("unreadable"), qPrintable(rounds.join(' ')));
+    // The writer went on committing between the copies.
+    rounds.removeDuplicates();
+    QVERIFY2(rounds.size() > 2, qPrintable(rounds.join(' ')));
+}
+
+void TestTwoPrograms::restoreAfterAWriterDiedInMidCommit()
+{
+    Workplace place;
+    putWrittenRows(3000);
+    const QString db = place.path("stadex.db");
+    const QString copy = archiveCopy(db, place.path("arch"), place.clock.now()).copy;
+    dataMdl().run("update tabl1 set T101 = 5");
+    dataMdl().run("update tabl2 set T201 = 5");
+    const QByteArray committed = digest(db, allTables());
+    dataMdl().close();
+
+    QProcess writer;
+    QVERIFY(startJob(writer, {"stall", place.home()}, "stalled"));
+    stop(writer);
+    const QString journal = db + "-journal";
+    QVERIFY(QFileInfo(journal).size() > 0);
+
+    const RestoreResult result = restoreCopy(copy, db, place.path("arch"), place.clock.now());
+    QCOMPARE(result.outcome, RestoreOutcome::Restored);
+    // The dead writer's journal went back into the file it belongs to,
+    // which is kept; the restored file meets none.
+    QVERIFY(!QFileInfo::exists(journal));
+    QCOMPARE(fileBytes(db), fileBytes(copy));
+    QCOMPARE(integrity(db), QString("ok"));
+    QCOMPARE(roundIn(db), QString("-1"));
+    QCOMPARE(integrity(result.kept), QString("ok"));
+    QCOMPARE(digest(result.kept, allTables()), committed);
+}
+
+void TestTwoPrograms::compactionAfterAWriterDiedInMidCommit()
+{
+    Workplace place;
+    putWrittenRows(3000);
+    const QString db = place.path("stadex.db");
+    dataMdl().run("update tabl1 set T101 = 5");
+    dataMdl().run("update tabl2 set T201 = 5");
+    const QByteArray committed = digest(db, allTables());
+    dataMdl().close();
+
+    QProcess writer;
+    QVERIFY(startJob(writer, {"stall", place.home()}, "stalled"));
+    stop(writer);
+    QVERIFY(QFileInfo(db + "-journal").size() > 0);
+
+    const CompactResult result = compactFile(db, place.path("arch"), place.clock.now());
+    QCOMPARE(result.outcome, CompactOutcome::Compacted);
+    QVERIFY(!QFileInfo::exists(db + "-journal"));
+    QCOMPARE(integrity(db), QString("ok"));
+    QCOMPARE(digest(db, allTables()), committed);
+    QCOMPARE(digest(result.archiveName, allTables()), committed);
+}
+
+QTEST_MAIN(TestTwoPrograms)
+#include "tst_twoprograms.moc"
