@@ -4,6 +4,7 @@
 #include "tables/registry.h"
 #include "tables/saveengine.h"
 #include "tables/storedrow.h"
+#include "tables/values.h"
 #include "workplace.h"
 
 #include <QSet>
@@ -26,7 +27,7 @@ QList<RecordKey> storedKeys()
 }
 
 // The cell texts a page shows for the stored row: integers as digits,
-// decimals with a comma and their decimals.
+// decimals with a comma and their decimals, the improving breed by its name.
 CellTexts pageTexts(const ReportTable &table, const QVariantMap &row)
 {
     CellTexts texts;
@@ -37,7 +38,27 @@ CellTexts pageTexts(const ReportTable &table, const QVariantMap &row)
         else
             texts.insert(cell.name, value.toString());
     }
+    if (!table.breedPick.list.isEmpty()) {
+        const QVariant improving = row.value(table.column(table.label == "12" ? 32 : 82));
+        texts.insert(table.breedPick.list, dataMdl().scalar("select im from sppor where kod=?", {improving}).toString());
+        texts.insert(table.breedPick.improved, row.value(table.column(table.label == "12" ? 31 : 81)).toString());
+    }
     return texts;
+}
+
+// Every cell passes the check its page runs when the operator leaves it,
+// and leaves the other cells as they are.
+void checkLeaving(const ReportTable &table, const CellTexts &texts)
+{
+    if (!table.leave)
+        return;
+    for (const CellSpec &cell : table.cells) {
+        const LeaveFinding finding = table.leave(table, cell.number, texts);
+        QVERIFY2(finding.passed(), qPrintable(table.dataTable + " " + cell.name + ": " + finding.message));
+        for (auto it = finding.changes.begin(); it != finding.changes.end(); ++it)
+            QVERIFY2(FixedPoint::parse(it.value()) == FixedPoint::parse(texts.value(it.key())),
+                     qPrintable(table.dataTable + " " + it.key() + ": " + texts.value(it.key()) + " -> " + it.value()));
+    }
 }
 
 SyntheticRegion smallRegion(int keys, int broken)
@@ -78,6 +99,7 @@ void SyntheticTest::everyKeyPassesItsRulesAndLinks()
             const auto row = readStoredRow(table, key);
             QVERIFY2(row, qPrintable(table.dataTable));
             CellTexts texts = pageTexts(table, *row);
+            checkLeaving(table, texts);
             const Finding finding = checkTable(table.ordinal, texts);
             QVERIFY2(finding.passed(), qPrintable(table.dataTable + ": " + finding.message));
             // The table's own links, as its page checks them after a save.
@@ -131,6 +153,7 @@ void SyntheticTest::brokenLinksBreakOneLineEach()
         // The in-table rules still hold: only the link is broken.
         for (const ReportTable &table : reportTables()) {
             CellTexts texts = pageTexts(table, *readStoredRow(table, key));
+            checkLeaving(table, texts);
             QVERIFY(checkTable(table.ordinal, texts).passed());
         }
     }
