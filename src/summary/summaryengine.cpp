@@ -4,6 +4,7 @@
 #include "platform/state.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -11,9 +12,6 @@ namespace stadex {
 
 namespace {
 const QString kPedigree = QStringLiteral("kkh in (21, 22, 23, 24)");
-
-const QString kNoType = QStringLiteral("ktip<>kpor");
-const QString kNotCategory11 = QStringLiteral("kkh<>11");
 
 // Code -> name of a book, the first row of each code in the order they are
 // stored, as a look-up by the code finds it.
@@ -37,15 +35,18 @@ QString nameOf(const QHash<qint64, QString> &names, const QVariant &code)
     return ok ? names.value(c) : QString();
 }
 
-QString codesKey(const QVariantList &codes, int count)
+// The first `count` codes as one text, to find a parent's groups by.
+QString codesKey(const QVariantList &codes, qsizetype count)
 {
     QString key;
-    for (int i = 0; i < count; ++i) {
+    for (qsizetype i = 0; i < count; ++i) {
         key += codes.at(i).toString();
         key += QChar(0x1f);
     }
     return key;
 }
+
+SummaryRunNames *g_runNames = nullptr;
 
 // A value has data when its text is not "0"; an empty sum counts as data.
 bool valueHasData(const QVariant &value)
@@ -95,23 +96,6 @@ QString SummaryNames::breed(const QVariant &code) const { return nameOf(m_breeds
 QString SummaryNames::category(const QVariant &code) const { return nameOf(m_categories, code); }
 QString SummaryNames::farm(const QVariant &code) const { return nameOf(m_farms, code); }
 
-SummaryEngine::SummaryEngine(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
-    : m_table(table), m_choice(choice), m_sheet(sheet)
-{
-}
-
-QStringList SummaryEngine::logLines(const SummaryTableDef &table, int count)
-{
-    if (count > 0)
-        return {QStringLiteral("В итоговую таблицу %1 добавлено %2 записей.").arg(table.label).arg(count),
-                QStringLiteral("Таблица %1 экспортирована в Excel.").arg(table.label)};
-    return {QStringLiteral("В итоговую таблицу %1 не добавлено записей.").arg(table.label)};
-}
-
-namespace {
-SummaryRunNames *g_runNames = nullptr;
-}
-
 SummaryRunNames::SummaryRunNames(const SummaryChoice &choice)
     : m_region(choice.region), m_district(choice.district), m_outer(g_runNames)
 {
@@ -130,6 +114,19 @@ std::shared_ptr<const SummaryNames> SummaryRunNames::of(const SummaryChoice &cho
     return run->m_names;
 }
 
+SummaryEngine::SummaryEngine(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
+    : m_table(table), m_choice(choice), m_sheet(sheet)
+{
+}
+
+QStringList SummaryEngine::logLines(const SummaryTableDef &table, int count)
+{
+    if (count > 0)
+        return {QStringLiteral("В итоговую таблицу %1 добавлено %2 записей.").arg(table.label).arg(count),
+                QStringLiteral("Таблица %1 экспортирована в Excel.").arg(table.label)};
+    return {QStringLiteral("В итоговую таблицу %1 не добавлено записей.").arg(table.label)};
+}
+
 const SummaryNames &SummaryEngine::names() const
 {
     if (!m_books)
@@ -137,7 +134,30 @@ const SummaryNames &SummaryEngine::names() const
     return *m_books;
 }
 
-QList<SummaryEngine::Group> SummaryEngine::groups(const QStringList &groupColumns, const QString &condition) const
+SummaryEngine::Filter SummaryEngine::filterOf(const QStringList &conditions, const QVariantList &bindings)
+{
+    static const QRegularExpression equality(QStringLiteral("^\\s*(\\w+)\\s*=\\s*\\?\\s*$"));
+    Filter filter;
+    int bound = 0;
+    for (const QString &condition : conditions) {
+        if (!condition.contains(u'?')) {
+            filter.fixed.append(condition);
+            continue;
+        }
+        const QRegularExpressionMatch match = equality.match(condition);
+        if (!match.hasMatch() || bound >= bindings.size()) {
+            filter.split = false;
+            return filter;
+        }
+        filter.columns.append(match.captured(1));
+        filter.values.append(bindings.at(bound++));
+    }
+    filter.split = bound == bindings.size();
+    return filter;
+}
+
+QList<SummaryEngine::Group> SummaryEngine::groups(const QStringList &groupColumns, const QStringList &conditions,
+                                                  const QVariantList &bindings) const
 {
     QStringList where{QStringLiteral("kobl=?"), QStringLiteral("god=?")};
     QVariantList values{m_choice.region, m_choice.year};
@@ -145,8 +165,8 @@ QList<SummaryEngine::Group> SummaryEngine::groups(const QStringList &groupColumn
         where.append(QStringLiteral("krn=?"));
         values.append(*m_choice.district);
     }
-    if (!condition.isEmpty())
-        where.append(condition);
+    where += conditions;
+    values += bindings;
     QStringList groupBy{QStringLiteral("kobl"), QStringLiteral("god")};
     if (m_choice.district)
         groupBy.append(QStringLiteral("krn"));
@@ -176,19 +196,42 @@ QList<SummaryEngine::Group> SummaryEngine::groups(const QStringList &groupColumn
     return rows;
 }
 
-SummaryEngine::Level SummaryEngine::level(const QStringList &groupColumns, const QString &condition,
-                                          int parentCodes) const
+const SummaryEngine::Level &SummaryEngine::level(const QStringList &parentColumns, const QStringList &groupColumns,
+                                                 const QStringList &fixed)
 {
-    Level l;
-    l.groups = groups(groupColumns, condition);
-    for (int i = 0; i < l.groups.size(); ++i)
-        l.byParent[codesKey(l.groups.at(i).codes, parentCodes)].append(i);
-    return l;
+    const QString key = parentColumns.join(u',') + u'|' + groupColumns.join(u',') + u'|' + fixed.join(u'&');
+    std::unique_ptr<Level> &held = m_levels[key];
+    if (!held) {
+        held = std::make_unique<Level>();
+        held->groups = groups(parentColumns + groupColumns, fixed, {});
+        for (int i = 0; i < held->groups.size(); ++i)
+            held->byParent[codesKey(held->groups.at(i).codes, parentColumns.size())].append(i);
+    }
+    return *held;
 }
 
-QList<int> SummaryEngine::Level::under(const QVariantList &parentCodes) const
+void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringList &conditions,
+                                 const QVariantList &bindings, const Visit &visit)
 {
-    return byParent.value(codesKey(parentCodes, int(parentCodes.size())));
+    // Without values a level is its own statement; with them it is a part
+    // of the level read for every value at once.
+    if (bindings.isEmpty()) {
+        for (const Group &group : groups(groupColumns, conditions, {}))
+            visit(group.values, group.codes);
+        return;
+    }
+    const Filter filter = filterOf(conditions, bindings);
+    if (!filter.split) {
+        for (const Group &group : groups(groupColumns, conditions, bindings))
+            visit(group.values, group.codes);
+        return;
+    }
+    const Level &l = level(filter.columns, groupColumns, filter.fixed);
+    const qsizetype parents = filter.columns.size();
+    for (int i : l.byParent.value(codesKey(filter.values, parents))) {
+        const Group &group = l.groups.at(i);
+        visit(group.values, group.codes.mid(parents));
+    }
 }
 
 bool SummaryEngine::hasData(const QVariantList &values, QList<bool> &rowHasData) const
@@ -239,7 +282,9 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
     const auto heading2 = [&](const QString &first, const QString &second) {
         if (m_table.headingOnValueRow && heading != SummaryHeading::Farm) {
             if (second.isNull()) {
-                m_sheet.setCell(r + 1, 2, first, true);
+                const int skip = m_table.emptyRowBeforeValueRowHeading ? 1 : 0;
+                m_sheet.setCell(r + 1 + skip, 2, first, true);
+                blockStart += skip;
             } else {
                 m_sheet.setCell(r + 2, 2, first, true);
                 m_sheet.setCell(r + 3, 2, second, true);
@@ -295,33 +340,50 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
     m_curRow = blockStart + rowsWithData;
 }
 
-void SummaryEngine::breedsAndTypes(const Level &breeds, const std::function<const Level &()> &types,
-                                   const QVariantList &parent, bool counted)
+void SummaryEngine::typesOf(int breed, const QStringList &conditions, const QVariantList &bindings)
 {
-    for (int i : breeds.under(parent)) {
-        const Group &group = breeds.groups.at(i);
-        QList<bool> rows;
-        if (!hasData(group.values, rows))
-            continue;
-        const QVariant breed = group.codes.last();
-        m_names.porName = names().breed(breed);
-        appState().key.kpor = QString::number(breed.toInt());
-        appState().curPorName = m_names.porName;
-        if (counted)
-            ++m_count;
-        writeBlock(group.values, rows, SummaryHeading::Breed);
-        const Level &typeLevel = types();
-        for (int j : typeLevel.under(parent + QVariantList{breed})) {
-            const Group &type = typeLevel.groups.at(j);
-            appState().key.ktip = type.codes.last().toString();
-            m_names.typName = names().breed(type.codes.last().toInt());
-            appState().curTypName = m_names.typName;
-            writeIfData(type.values, SummaryHeading::Type);
-        }
+    const auto visit = [&](const QVariantList &values, const QVariant &type) {
+        appState().key.ktip = type.toString();
+        m_names.typName = names().breed(type.toInt());
+        appState().curTypName = m_names.typName;
+        writeIfData(values, SummaryHeading::Type);
+    };
+    const Filter filter = filterOf(conditions, bindings);
+    if (!filter.split) {
+        forEachGroup({QStringLiteral("kpor"), QStringLiteral("ktip")},
+                     conditions + QStringList{QStringLiteral("kpor=?"), QStringLiteral("ktip<>?")},
+                     bindings + QVariantList{breed, breed},
+                     [&](const QVariantList &values, const QVariantList &group) { visit(values, group.at(1)); });
+        return;
+    }
+    // The types of every breed under the same conditions, read once.
+    const Level &types = level(filter.columns + QStringList{QStringLiteral("kpor")}, {QStringLiteral("ktip")},
+                               filter.fixed + QStringList{QStringLiteral("ktip<>kpor")});
+    for (int i : types.byParent.value(codesKey(filter.values + QVariantList{breed}, filter.columns.size() + 1))) {
+        const Group &group = types.groups.at(i);
+        visit(group.values, group.codes.last());
     }
 }
 
-int SummaryEngine::run()
+void SummaryEngine::breedsAndTypes(const QStringList &conditions, const QVariantList &bindings, bool counted)
+{
+    forEachGroup({QStringLiteral("kpor")}, conditions, bindings,
+                 [&](const QVariantList &values, const QVariantList &group) {
+                     const int breed = group.at(0).toInt();
+                     QList<bool> rows;
+                     if (!hasData(values, rows))
+                         return;
+                     m_names.porName = names().breed(breed);
+                     appState().key.kpor = QString::number(breed);
+                     appState().curPorName = m_names.porName;
+                     if (counted)
+                         ++m_count;
+                     writeBlock(values, rows, SummaryHeading::Breed);
+                     typesOf(breed, conditions, bindings);
+                 });
+}
+
+void SummaryEngine::beginSheet()
 {
     m_count = 0;
     m_pageNo = 1;
@@ -330,67 +392,72 @@ int SummaryEngine::run()
     m_sheet.setCell(m_table.regionCell.row, m_table.regionCell.col,
                     m_choice.regionName + QString(8, u' ') + m_choice.districtName, false);
     m_sheet.setCell(m_table.pageCell.row, m_table.pageCell.col, QStringLiteral("Лист1"), false);
+}
 
-    // A nested level is read when it is first needed, so that the levels'
-    // statements run in the order of the blocks.
-    const auto lazy = [this](std::optional<Level> &held, const QStringList &columns, const QString &condition,
-                             int parentCodes) {
-        return [this, &held, columns, condition, parentCodes]() -> const Level & {
-            if (!held)
-                held = level(columns, condition, parentCodes);
-            return *held;
-        };
-    };
-    const QString kpor = QStringLiteral("kpor"), ktip = QStringLiteral("ktip"), kkh = QStringLiteral("kkh");
-    const auto countIfWritten = [this](const Level &total, SummaryHeading heading) {
-        for (const Group &group : total.groups)
-            if (writeIfData(group.values, heading))
+QStringList SummaryEngine::farmColumns()
+{
+    return {QStringLiteral("kh"), QStringLiteral("kkh"), QStringLiteral("kpor"), QStringLiteral("ktip")};
+}
+
+const QString &SummaryEngine::pedigreeFarms()
+{
+    return kPedigree;
+}
+
+void SummaryEngine::farmRecord(const QVariantList &values, const QVariantList &group)
+{
+    QList<bool> rows;
+    if (!hasData(values, rows))
+        return;
+    m_names.xozName = names().farm(group.at(0));
+    m_names.porName = names().breed(group.at(2).toInt());
+    appState().key.kh = group.at(0).toString();
+    appState().key.kpor = group.at(2).toString();
+    appState().curXozName = m_names.xozName;
+    appState().curPorName = m_names.porName;
+    ++m_count;
+    writeBlock(values, rows, SummaryHeading::Farm);
+}
+
+int SummaryEngine::run()
+{
+    beginSheet();
+
+    const auto countIfWritten = [&](SummaryHeading heading) {
+        return [this, heading](const QVariantList &values, const QVariantList &) {
+            if (writeIfData(values, heading))
                 ++m_count;
+        };
     };
 
     // The total, then every breed with its types.
-    countIfWritten(level({}, {}, 0), SummaryHeading::None);
-    std::optional<Level> types, pedigreeTypes, categoryBreeds, categoryTypes;
-    breedsAndTypes(level({kpor}, {}, 0), lazy(types, {kpor, ktip}, kNoType, 1), {}, true);
+    forEachGroup({}, {}, {}, countIfWritten(SummaryHeading::None));
+    breedsAndTypes({}, {}, true);
 
     // The pedigree farms together, then their breeds with their types.
-    countIfWritten(level({}, kPedigree, 0), SummaryHeading::Pedigree);
-    breedsAndTypes(level({kpor}, kPedigree, 0),
-                   lazy(pedigreeTypes, {kpor, ktip}, kPedigree + QStringLiteral(" AND ") + kNoType, 1), {}, true);
+    forEachGroup({}, {kPedigree}, {}, countIfWritten(SummaryHeading::Pedigree));
+    breedsAndTypes({kPedigree}, {}, true);
 
     // Every farm category but 11, each with its breeds and their types.
-    const auto breedsOfCategories = lazy(categoryBreeds, {kkh, kpor}, kNotCategory11, 1);
-    const auto typesOfCategories =
-        lazy(categoryTypes, {kkh, kpor, ktip}, kNotCategory11 + QStringLiteral(" AND ") + kNoType, 2);
-    for (const Group &group : level({kkh}, kNotCategory11, 0).groups) {
-        QList<bool> rows;
-        if (!hasData(group.values, rows))
-            continue;
-        const QVariant category = group.codes.at(0);
-        m_names.katXozName = names().category(category);
-        appState().key.kkh = QString::number(category.toInt());
-        appState().curKatXozName = m_names.katXozName;
-        ++m_count;
-        writeBlock(group.values, rows, SummaryHeading::Category);
-        breedsAndTypes(breedsOfCategories(), typesOfCategories, {category}, false);
-    }
+    forEachGroup({QStringLiteral("kkh")}, {QStringLiteral("kkh<>11")}, {},
+                 [&](const QVariantList &values, const QVariantList &group) {
+                     const int category = group.at(0).toInt();
+                     QList<bool> rows;
+                     if (!hasData(values, rows))
+                         return;
+                     m_names.katXozName = names().category(category);
+                     appState().key.kkh = QString::number(category);
+                     appState().curKatXozName = m_names.katXozName;
+                     ++m_count;
+                     writeBlock(values, rows, SummaryHeading::Category);
+                     breedsAndTypes({QStringLiteral("kkh=?")}, {category}, false);
+                 });
 
     // Each stored key of the district.
-    if (m_choice.district && m_table.farmLevel) {
-        for (const Group &group : level({QStringLiteral("kh"), kkh, kpor, ktip}, {}, 0).groups) {
-            QList<bool> rows;
-            if (!hasData(group.values, rows))
-                continue;
-            m_names.xozName = names().farm(group.codes.at(0));
-            m_names.porName = names().breed(group.codes.at(2).toInt());
-            appState().key.kh = group.codes.at(0).toString();
-            appState().key.kpor = group.codes.at(2).toString();
-            appState().curXozName = m_names.xozName;
-            appState().curPorName = m_names.porName;
-            ++m_count;
-            writeBlock(group.values, rows, SummaryHeading::Farm);
-        }
-    }
+    if (m_choice.district && m_table.farmLevel)
+        forEachGroup(farmColumns(), {}, {}, [&](const QVariantList &values, const QVariantList &group) {
+            farmRecord(values, group);
+        });
     return m_count;
 }
 

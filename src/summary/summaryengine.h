@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,8 @@ struct SummaryTableDef {
     // the two heading lines of the pedigree farms and of a category end on
     // it (a one-row table whose headings are its labels).
     bool headingOnValueRow = false;
+    // With headingOnValueRow: an empty row before a breed's or type's heading.
+    bool emptyRowBeforeValueRowHeading = false;
     // Number format of each value column ("0.00"); empty or missing: the
     // template cell's own.
     QStringList valueFormats;
@@ -60,6 +63,15 @@ struct SummaryTableDef {
     // A level scheme of the table's own, built from the engine's pieces;
     // null: the common scheme of SummaryEngine. Returns the group count.
     int (*run)(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet) = nullptr;
+};
+
+// The region (or district) and year a summary runs for.
+struct SummaryChoice {
+    int region = 0;
+    std::optional<int> district; // none: the whole region
+    int year = 0;
+    QString regionName;
+    QString districtName;
 };
 
 // Runs a statement whose rows are read once, first to last: the rows read
@@ -80,15 +92,6 @@ public:
 
 private:
     QHash<qint64, QString> m_breeds, m_categories, m_farms;
-};
-
-// The region (or district) and year a summary runs for.
-struct SummaryChoice {
-    int region = 0;
-    std::optional<int> district; // none: the whole region
-    int year = 0;
-    QString regionName;
-    QString districtName;
 };
 
 // While it lives, the engines of its region and district share one reading
@@ -116,8 +119,9 @@ enum class SummaryHeading { None, Pedigree, Breed, Type, Category, Farm };
 // pedigree farms with their breeds and types, farm categories with their
 // breeds and types, and each farm record when a district is chosen) and
 // writes a block per group that has data. Each level is one grouped
-// statement over the region's rows; the groups of a nested level are found
-// among its rows by their codes.
+// statement over the region's rows: the groups of a level nested in another
+// (the breeds of a category, the types of a breed) are read for all its
+// parents at once, when first needed, and found among them by their codes.
 class SummaryEngine {
 public:
     SummaryEngine(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet);
@@ -129,46 +133,71 @@ public:
     // The log lines of the table after a run with that count.
     static QStringList logLines(const SummaryTableDef &table, int count);
 
-    // One row of a grouped statement: the codes it is grouped by and the
-    // block's values (the table's finish applied).
-    struct Group {
-        QVariantList codes;
-        QVariantList values;
-    };
-    // The table's aggregates over the region's (or district's) rows of the
-    // year that meet `condition` (SQL over the table's columns, without
-    // values), grouped by `groupColumns`, in the order of their codes.
-    QList<Group> groups(const QStringList &groupColumns, const QString &condition = {}) const;
-
-private:
+protected:
+    // The pieces a table's own level scheme is built from (see `run` of
+    // SummaryTableDef).
     struct Names {
         QString porName, typName, katXozName, xozName;
     };
-    // A grouped level and its groups by the codes of the level above.
-    struct Level {
-        QList<Group> groups;
-        QHash<QString, QList<int>> byParent;
-        QList<int> under(const QVariantList &parentCodes) const;
-    };
-    Level level(const QStringList &groupColumns, const QString &condition, int parentCodes) const;
+    using Visit = std::function<void(const QVariantList &values, const QVariantList &groupColumns)>;
 
+    // Visits the groups of the region's rows that meet the conditions (SQL
+    // over the table's columns; "column=?" takes the next binding), in the
+    // order of their codes.
+    void forEachGroup(const QStringList &groupColumns, const QStringList &conditions,
+                      const QVariantList &bindings, const Visit &visit);
     bool hasData(const QVariantList &values, QList<bool> &rowHasData) const;
     bool writeIfData(const QVariantList &values, SummaryHeading heading);
     void writeBlock(const QVariantList &values, const QList<bool> &rowHasData, SummaryHeading heading);
-    // Breeds (counted or not) and the types of each breed, among the rows
-    // under `parent` of the two levels.
-    void breedsAndTypes(const Level &breeds, const std::function<const Level &()> &types,
-                        const QVariantList &parent, bool counted);
+    void breedsAndTypes(const QStringList &conditions, const QVariantList &bindings, bool counted);
+    void typesOf(int breed, const QStringList &conditions, const QVariantList &bindings);
+    // Resets the count and the page, writes the head cells.
+    void beginSheet();
+    // One stored key of the district (group: kh, kkh, kpor, ktip): counted
+    // and written under its farm's heading when it has data.
+    void farmRecord(const QVariantList &values, const QVariantList &group);
+    static QStringList farmColumns();
+    static const QString &pedigreeFarms();
+    // The books' names of the run.
     const SummaryNames &names() const;
 
     const SummaryTableDef &m_table;
     const SummaryChoice &m_choice;
     SummarySheet &m_sheet;
-    mutable std::shared_ptr<const SummaryNames> m_books;
     Names m_names;
     int m_count = 0;
     int m_pageNo = 1;
     int m_curRow = 0;
+
+private:
+    // One row of a grouped statement: its codes and the block's values.
+    struct Group {
+        QVariantList codes;
+        QVariantList values;
+    };
+    // A level read for all its parents: its groups and, by the codes of the
+    // parent columns, where each parent's groups stand.
+    struct Level {
+        QList<Group> groups;
+        QHash<QString, QList<int>> byParent;
+    };
+    // Conditions split into equalities on columns (with their values) and
+    // the rest; `split` false when a condition binds a value otherwise.
+    struct Filter {
+        QStringList columns;
+        QVariantList values;
+        QStringList fixed;
+        bool split = true;
+    };
+    static Filter filterOf(const QStringList &conditions, const QVariantList &bindings);
+    QList<Group> groups(const QStringList &groupColumns, const QStringList &conditions,
+                        const QVariantList &bindings) const;
+    // The level grouped by parentColumns + groupColumns under `fixed`, read
+    // once for the engine.
+    const Level &level(const QStringList &parentColumns, const QStringList &groupColumns, const QStringList &fixed);
+
+    mutable std::shared_ptr<const SummaryNames> m_books;
+    std::map<QString, std::unique_ptr<Level>> m_levels;
 };
 
 } // namespace stadex

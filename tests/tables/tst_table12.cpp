@@ -1,7 +1,13 @@
+#include "datarows.h"
+#include "export/export.h"
 #include "keyfixture.h"
+#include "summary/summaryengine.h"
 #include "platform/errors.h"
 #include "workplace.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 using namespace stadex;
@@ -21,6 +27,9 @@ private slots:
     void typedNameIsLookedUpAsAPick();
     void links_data();
     void links();
+    void exportWritesTheStoredRow();
+    void summaryOfTheRegion();
+    void summaryOfOneDistrict();
 };
 
 namespace {
@@ -227,6 +236,221 @@ void Table12Test::links()
     testkey::store("tabl13", {{"T1302", 99}}, other);
     const Cells cows{{8, "8"}, {13, "6"}, {18, "4"}, {23, "2"}};
     QCOMPARE(linkCheckTable(ordinal(), page(cows)), lines);
+}
+
+namespace {
+
+// Cells of an openpyxl reading of one sheet: coordinate -> value.
+QJsonObject readSheet(const QString &path, const QString &sheet)
+{
+    const char *script = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
+print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
+                 ensure_ascii=False, default=str))
+)";
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning() << process.readAllStandardError();
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+} // namespace
+
+void Table12Test::exportWritesTheStoredRow()
+{
+    Workplace place;
+    testkey::choose();
+    bool exists = false;
+    QVERIFY(saveTable(testkey::demoKey(), ordinal(), page(soundTable()), exists).written);
+    exportTable(ordinal());
+    QCOMPARE(place.dialogs.texts(), QStringList());
+    const QJsonObject cells = readSheet(place.path("doc/outstadex.xlsx"), QStringLiteral("Табл12"));
+    QCOMPARE(cells.value("D2").toDouble(), 2025.0);
+    // The improved breed's type and the improving breed as codes.
+    QCOMPARE(cells.value("C3").toDouble(), 11.0);
+    QCOMPARE(cells.value("F3").toDouble(), 2.0);
+    const Cells sound = soundTable();
+    const int sheetRows[5] = {8, 10, 11, 12, 13};
+    for (int n = 1; n <= 25; ++n) {
+        const QString at = QString(QChar('C' + (n - 1) % 5)) + QString::number(sheetRows[(n - 1) / 5]);
+        const QJsonValue value = cells.value(at);
+        QVERIFY2(value.isDouble(), qPrintable(at));
+        QCOMPARE(value.toDouble(), sound.value(n).toDouble());
+    }
+    // The captions stay as the template has them.
+    QCOMPARE(cells.value("A10").toString(), QStringLiteral("50%"));
+    QVERIFY(cells.value("C9").isUndefined());
+}
+
+namespace {
+
+// Five fields per row of the table: inseminated, present, cows, bull calves,
+// heifers; the rows are all animals, 50 %, 75 %, 87,5 % and above.
+using Rows = QMap<int, QList<int>>;
+
+void storeTable12(const RecordKey &key, int improving, const Rows &rows)
+{
+    QMap<QString, QVariant> values{{"T1232", improving}};
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        for (int j = 0; j < 5; ++j)
+            values.insert(QStringLiteral("T12%1").arg(6 * (it.key() - 1) + 2 + j, 2, 10, QChar('0')), it.value().at(j));
+    storeRow("tabl12", key, values);
+}
+
+// District 1: farm 1 (black-pied, improved by the Holstein) and farm 2
+// (black-pied of the Voronezh type, by the Simmental), both commercial.
+// District 2: pedigree farm 1 (Holstein, no improving breed code) and
+// farm 2 of category 11 (black-pied, by the Holstein).
+void storeSummaryFixture()
+{
+    storeTable12(demoKey(1, 1, 31, 1, 1), 2, {{1, {10, 8, 5, 1, 2}}, {2, {10, 8, 5, 1, 2}}});
+    storeTable12(demoKey(1, 2, 31, 1, 11), 3, {{1, {6, 4, 4, 0, 0}}, {4, {6, 4, 4, 0, 0}}});
+    storeTable12(demoKey(2, 1, 21, 2, 2), 0, {{1, {3, 2, 2, 0, 0}}, {2, {3, 2, 2, 0, 0}}});
+    storeTable12(demoKey(2, 2, 11, 1, 1), 2, {{1, {1, 1, 1, 0, 0}}, {5, {1, 1, 1, 0, 0}}});
+}
+
+// A block row as written: its label, then the farm count and the five sums
+// (0 for an empty cell).
+QString rowText(const MemorySheet &sheet, int row)
+{
+    QStringList parts{sheet.value(row, 4).toString()};
+    for (int c = 5; c <= 10; ++c)
+        parts << QString::number(sheet.value(row, c).toInt());
+    return parts.join(u' ');
+}
+
+struct Expected {
+    int row;
+    int col;
+    QString text;
+};
+
+void compareSheet(const MemorySheet &sheet, const QList<Expected> &expected)
+{
+    for (const Expected &e : expected) {
+        const QString shown = e.col == 4 ? rowText(sheet, e.row) : sheet.value(e.row, e.col).toString();
+        if (shown != e.text)
+            qWarning() << "row" << e.row << "column" << e.col;
+        QCOMPARE(shown, e.text);
+    }
+}
+
+const QString kDairy = QStringLiteral("ПОРОДЫ МОЛОЧНОГО НАПРАВЛ");
+
+} // namespace
+
+void Table12Test::summaryOfTheRegion()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    const SummaryChoice choice{36, std::nullopt, 2025, "Воронежская область", ""};
+    const SummaryTableDef recipe = reportTable(ordinal()).summary();
+    QVERIFY(recipe.run);
+    // The total, 4 improving-breed blocks of the breeds and types, the
+    // pedigree total and its breed, then 1 + 3 in the categories; the two
+    // category blocks are not counted.
+    QCOMPARE(recipe.run(recipe, choice, sheet), 11);
+    QCOMPARE(sheet.value(4, 5).toInt(), 2025);
+    QCOMPARE(sheet.value(2, 10).toString(), QStringLiteral("Лист1"));
+    QCOMPARE(sheet.value(10, 2).toString(), QStringLiteral("Воронежская область") + QString(8, u' '));
+
+    compareSheet(sheet, {
+        // Farm 1 of district 1 and farm 1 of district 2 are two farms.
+        {14, 4, "Всего 4 20 15 12 1 2"},
+        {15, 4, "50% 2 13 10 7 1 2"},
+        // No animals at 75 %: the row is left out.
+        {16, 4, "87,5% 1 6 4 4 0 0"},
+        {17, 4, "Более 87,5% 1 1 1 1 0 0"},
+        {19, 2, "Черно-пестрая"},
+        {20, 3, "Голштинская"},
+        {21, 4, "Всего 2 11 9 6 1 2"},
+        {22, 4, "50% 1 10 8 5 1 2"},
+        {23, 4, "Более 87,5% 1 1 1 1 0 0"},
+        {25, 2, "Черно-пестрая"},
+        {26, 3, "Симментальская"},
+        {27, 4, "Всего 1 6 4 4 0 0"},
+        {28, 4, "87,5% 1 6 4 4 0 0"},
+        {30, 2, "      Воронежский тип"},
+        {31, 3, "Симментальская"},
+        {32, 4, "Всего 1 6 4 4 0 0"},
+        {33, 4, "87,5% 1 6 4 4 0 0"},
+        // No improving breed code: an empty heading, the run goes on.
+        {35, 2, "Голштинская"},
+        {36, 3, ""},
+        {37, 4, "Всего 1 3 2 2 0 0"},
+        {38, 4, "50% 1 3 2 2 0 0"},
+        {39, 2, "ПЛЕМЕННЫЕ ХОЗЯЙСТВА"},
+        {40, 2, kDairy},
+        {41, 3, kDairy},
+        {42, 4, "Всего 1 3 2 2 0 0"},
+        {45, 2, "Голштинская"},
+        {47, 4, "Всего 1 3 2 2 0 0"},
+        {50, 2, "ПЛЕМЕННЫЕ ЗАВОДЫ"},
+        {51, 2, kDairy},
+        {52, 3, kDairy},
+        {53, 4, "Всего 1 3 2 2 0 0"},
+        {56, 2, "Голштинская"},
+        {58, 4, "Всего 1 3 2 2 0 0"},
+        {61, 2, "ТОВАРНЫЕ ХОЗЯЙСТВА"},
+        {64, 4, "Всего 2 16 12 9 1 2"},
+        {65, 4, "50% 1 10 8 5 1 2"},
+        {66, 4, "87,5% 1 6 4 4 0 0"},
+        // Row 67 leaves 6 rows on the page of 73: the block of two rows
+        // starts a new page.
+        {75, 10, "Лист2"},
+        {83, 2, "Черно-пестрая"},
+        {84, 3, "Голштинская"},
+        {85, 4, "Всего 1 10 8 5 1 2"},
+        {86, 4, "50% 1 10 8 5 1 2"},
+        {89, 3, "Симментальская"},
+        {93, 2, "      Воронежский тип"},
+        {96, 4, "87,5% 1 6 4 4 0 0"},
+    });
+    QCOMPARE(sheet.headerCopiesAt, QList<int>{74});
+    QVERIFY(!sheet.value(67, 2).isValid() && !sheet.value(68, 5).isValid());
+    QVERIFY(!sheet.value(97, 4).isValid());
+    // Labels are texts, values numbers, all in the small font.
+    QCOMPARE(sheet.value(15, 4).typeId(), QMetaType::QString);
+    QCOMPARE(sheet.value(14, 6).typeId(), QMetaType::LongLong);
+    QVERIFY(sheet.isSmall(14, 10) && sheet.isSmall(19, 2));
+    QVERIFY(!sheet.value(16, 9).isValid());
+}
+
+void Table12Test::summaryOfOneDistrict()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    const SummaryChoice choice{36, 1, 2025, "Воронежская область", "Аннинский"};
+    const SummaryTableDef recipe = reportTable(ordinal()).summary();
+    // No farm level: the total, three improving-breed blocks, then the
+    // category (not counted) and its three.
+    QCOMPARE(recipe.run(recipe, choice, sheet), 7);
+    QCOMPARE(sheet.value(10, 2).toString(), QStringLiteral("Воронежская область") + QString(8, u' ') + "Аннинский");
+    compareSheet(sheet, {
+        {14, 4, "Всего 2 16 12 9 1 2"},
+        {15, 4, "50% 1 10 8 5 1 2"},
+        {16, 4, "87,5% 1 6 4 4 0 0"},
+        {18, 2, "Черно-пестрая"},
+        {19, 3, "Голштинская"},
+        {20, 4, "Всего 1 10 8 5 1 2"},
+        {21, 4, "50% 1 10 8 5 1 2"},
+        {24, 3, "Симментальская"},
+        {26, 4, "87,5% 1 6 4 4 0 0"},
+        {28, 2, "      Воронежский тип"},
+        {31, 4, "87,5% 1 6 4 4 0 0"},
+        {33, 2, "ТОВАРНЫЕ ХОЗЯЙСТВА"},
+        {36, 4, "Всего 2 16 12 9 1 2"},
+        {40, 2, "Черно-пестрая"},
+        {42, 4, "Всего 1 10 8 5 1 2"},
+        {52, 4, "Всего 1 6 4 4 0 0"},
+        {53, 4, "87,5% 1 6 4 4 0 0"},
+    });
+    QVERIFY(!sheet.value(54, 4).isValid());
+    QVERIFY(sheet.headerCopiesAt.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(Table12Test)

@@ -1,7 +1,13 @@
+#include "datarows.h"
+#include "export/export.h"
 #include "keyfixture.h"
+#include "summary/summaryengine.h"
 #include "platform/errors.h"
 #include "workplace.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QtTest>
 
 using namespace stadex;
@@ -20,6 +26,10 @@ private slots:
     void leaveWithAnEmptyCountIsAConversionError();
     void links_data();
     void links();
+    void exportWritesTheStoredRow();
+    void summaryOfTheRegion();
+    void summaryOfOneDistrict();
+    void summaryPageBreak();
 };
 
 namespace {
@@ -199,6 +209,200 @@ void Table13Test::links()
     other.kh = "2";
     testkey::store("tabl12", {{"T1210", 99}}, other);
     QCOMPARE(linkCheckTable(ordinal(), page(cells)), lines);
+}
+
+namespace {
+
+// Cells of an openpyxl reading of one sheet: coordinate -> value.
+QJsonObject readSheet(const QString &path, const QString &sheet)
+{
+    const char *script = R"(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
+print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
+                 ensure_ascii=False, default=str))
+)";
+    QProcess process;
+    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        qWarning() << process.readAllStandardError();
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
+} // namespace
+
+void Table13Test::exportWritesTheStoredRow()
+{
+    Workplace place;
+    testkey::choose();
+    bool exists = false;
+    // 50 %: first lactation; the herd mates: third lactation.
+    const Cells cells{{1, "12"}, {2, "6100"}, {3, "3,85"}, {4, "3,2"}, {5, "560"},
+                      {71, "7"}, {72, "5200"}, {73, "4,05"}, {74, "3,15"}, {75, "610"}};
+    QVERIFY(saveTable(testkey::demoKey(), ordinal(), page(cells), exists).written);
+    exportTable(ordinal());
+    QCOMPARE(place.dialogs.texts(), QStringList());
+    const QJsonObject sheet = readSheet(place.path("doc/outstadex.xlsx"), QStringLiteral("Табл13"));
+    QCOMPARE(sheet.value("H2").toDouble(), 2025.0);
+    QCOMPARE(sheet.value("D3").toDouble(), 11.0);
+    QCOMPARE(sheet.value("I3").toDouble(), 2.0);
+    const QStringList columns{"B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P"};
+    for (int n = 1; n <= 75; ++n) {
+        const QString at = columns[(n - 1) % 15] + QString::number(9 + 2 * ((n - 1) / 15));
+        const QJsonValue value = sheet.value(at);
+        QVERIFY2(value.isDouble(), qPrintable(at));
+        QCOMPARE(value.toDouble(), QString(cells.value(n, "0")).replace(',', '.').toDouble());
+    }
+    QCOMPARE(sheet.value("A9").toString(), QStringLiteral("50%"));
+}
+
+namespace {
+
+// The five fields of one lactation block: heads, yield, fat, protein, mass.
+struct Lactation {
+    int row;   // 1 … 5: 50 %, 75 %, 87,5 %, above, herd mates
+    int block; // 0 … 2
+    QVariantList five;
+};
+
+void storeTable13(const RecordKey &key, int improving, const QList<Lactation> &blocks)
+{
+    QMap<QString, QVariant> values{{"T1382", improving}};
+    for (const Lactation &l : blocks)
+        for (int j = 0; j < 5; ++j)
+            values.insert(QStringLiteral("T13%1").arg(16 * (l.row - 1) + 2 + 5 * l.block + j, 2, 10, QChar('0')),
+                          l.five.at(j));
+    storeRow("tabl13", key, values);
+}
+
+// District 1: farms 1 and 2 (black-pied, commercial) by the Holstein; farm 2
+// measured no fat in the first lactation and no live mass. District 2: farm
+// 1 of category 11 by the Simmental, herd mates only.
+void storeSummaryFixture()
+{
+    storeTable13(demoKey(1, 1, 31, 1, 1), 2, {{1, 0, {10, 5000, 3.80, 3.20, 550}}});
+    storeTable13(demoKey(1, 2, 31, 1, 1), 2,
+                 {{1, 0, {30, 6002, 0.0, 3.10, 0}}, {1, 2, {5, 7001, 4.01, 3.33, 600}}});
+    storeTable13(demoKey(2, 1, 11, 1, 1), 3, {{5, 0, {4, 4500, 3.60, 3.00, 500}}});
+}
+
+// The 50 % row of the district 1 farms: 2 farms; first lactation 40 heads,
+// yield (10·5000 + 30·6002) / 40 = 5751,5 -> 5752, fat over farm 1 only
+// 3,80, protein (10·3,20 + 30·3,10) / 40 = 3,125 -> 3,13, live mass over
+// farm 1 only 550; the second lactation empty; the third farm 2's own.
+const QList<double> kFifty{2, 40, 5752, 3.80, 3.13, 550, 0, 0, 0, 0, 0, 5, 7001, 4.01, 3.33, 600};
+const QList<double> kMates{1, 4, 4500, 3.60, 3.00, 500, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+
+QList<double> rowValues(const MemorySheet &sheet, int row)
+{
+    QList<double> values;
+    for (int c = 5; c <= 20; ++c)
+        values << sheet.value(row, c).toDouble();
+    return values;
+}
+
+const QString kDairy = QStringLiteral("ПОРОДЫ МОЛОЧНОГО НАПРАВЛ");
+
+} // namespace
+
+void Table13Test::summaryOfTheRegion()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    const SummaryChoice choice{36, std::nullopt, 2025, "Воронежская область", ""};
+    const SummaryTableDef recipe = reportTable(ordinal()).summary();
+    QVERIFY(recipe.run);
+    // The total, the breed by two improving breeds, the category's breed;
+    // the category block is not counted.
+    QCOMPARE(recipe.run(recipe, choice, sheet), 4);
+    QCOMPARE(sheet.value(3, 10).toInt(), 2025);
+    QCOMPARE(sheet.value(2, 20).toString(), QStringLiteral("Лист1"));
+    QCOMPARE(sheet.value(12, 2).toString(), QStringLiteral("Воронежская область") + QString(8, u' '));
+
+    QCOMPARE(sheet.value(16, 4).toString(), QStringLiteral("50%"));
+    QCOMPARE(rowValues(sheet, 16), kFifty);
+    QCOMPARE(sheet.value(17, 4).toString(), QStringLiteral("Сверстницы"));
+    QCOMPARE(rowValues(sheet, 17), kMates);
+    // Fat and protein are numbers shown with two decimals, yield whole.
+    QCOMPARE(sheet.value(16, 8).typeId(), QMetaType::Double);
+    QCOMPARE(sheet.numberFormats.value({16, 8}), QStringLiteral("0.00"));
+    QCOMPARE(sheet.numberFormats.value({16, 9}), QStringLiteral("0.00"));
+    QVERIFY(sheet.numberFormats.value({16, 7}).isEmpty());
+    QVERIFY(!sheet.value(16, 11).isValid());
+
+    QVERIFY(!sheet.value(18, 2).isValid());
+    QCOMPARE(sheet.value(19, 2).toString(), QStringLiteral("Черно-пестрая"));
+    QCOMPARE(sheet.value(20, 3).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(rowValues(sheet, 21), kFifty);
+    QCOMPARE(sheet.value(23, 2).toString(), QStringLiteral("Черно-пестрая"));
+    QCOMPARE(sheet.value(24, 3).toString(), QStringLiteral("Симментальская"));
+    QCOMPARE(sheet.value(25, 4).toString(), QStringLiteral("Сверстницы"));
+    QCOMPARE(rowValues(sheet, 25), kMates);
+    // Category 11 has no block of its own; the commercial farms have.
+    QCOMPARE(sheet.value(27, 2).toString(), QStringLiteral("ТОВАРНЫЕ ХОЗЯЙСТВА"));
+    QCOMPARE(sheet.value(28, 2).toString(), kDairy);
+    QCOMPARE(sheet.value(29, 3).toString(), kDairy);
+    QCOMPARE(rowValues(sheet, 30), kFifty);
+    QCOMPARE(sheet.value(32, 2).toString(), QStringLiteral("Черно-пестрая"));
+    QCOMPARE(sheet.value(33, 3).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(rowValues(sheet, 34), kFifty);
+    QVERIFY(!sheet.value(35, 4).isValid() && !sheet.value(36, 2).isValid());
+}
+
+void Table13Test::summaryOfOneDistrict()
+{
+    Workplace place;
+    storeSummaryFixture();
+    storeTable13(demoKey(1, 3, 21, 1, 11), 2, {{2, 1, {6, 4000, 3.5, 3.0, 500}}});
+    MemorySheet sheet;
+    const SummaryChoice choice{36, 1, 2025, "Воронежская область", "Аннинский"};
+    const SummaryTableDef recipe = reportTable(ordinal()).summary();
+    // The total, the breed, its type, the pedigree total, its breed and
+    // type, the pedigree category's breed and type, the commercial
+    // category's breed (its farms are of the breed itself).
+    QCOMPARE(recipe.run(recipe, choice, sheet), 9);
+    QCOMPARE(sheet.value(16, 4).toString(), QStringLiteral("50%"));
+    QCOMPARE(rowValues(sheet, 16), kFifty);
+    const QList<double> seventyFive{1, 0, 0, 0, 0, 0, 6, 4000, 3.5, 3.0, 500, 0, 0, 0, 0, 0};
+    QCOMPARE(sheet.value(17, 4).toString(), QStringLiteral("75%"));
+    QCOMPARE(rowValues(sheet, 17), seventyFive);
+    QCOMPARE(sheet.value(19, 2).toString(), QStringLiteral("Черно-пестрая"));
+    QCOMPARE(sheet.value(20, 3).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(rowValues(sheet, 21), kFifty);
+    QCOMPARE(rowValues(sheet, 22), seventyFive);
+    // A type heading leaves its first row empty.
+    QVERIFY(!sheet.value(23, 2).isValid());
+    QCOMPARE(sheet.value(24, 2).toString(), QStringLiteral("      Воронежский тип"));
+    QCOMPARE(sheet.value(25, 3).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(sheet.value(26, 4).toString(), QStringLiteral("75%"));
+    QCOMPARE(rowValues(sheet, 26), seventyFive);
+    // The pedigree heading also leaves its first row empty.
+    QVERIFY(!sheet.value(27, 2).isValid());
+    QCOMPARE(sheet.value(28, 2).toString(), QStringLiteral("ПЛЕМЕННЫЕ ХОЗЯЙСТВА"));
+    QCOMPARE(sheet.value(29, 2).toString(), kDairy);
+    QCOMPARE(sheet.value(30, 3).toString(), kDairy);
+    QCOMPARE(rowValues(sheet, 31), seventyFive);
+    QVERIFY(sheet.headerCopiesAt.isEmpty());
+}
+
+void Table13Test::summaryPageBreak()
+{
+    Workplace place;
+    storeSummaryFixture();
+    SummaryTableDef recipe = reportTable(ordinal()).summary();
+    recipe.startRow = 59;
+    MemorySheet sheet;
+    recipe.run(recipe, {36, std::nullopt, 2025, "Воронежская область", ""}, sheet);
+    // The total in rows 60 and 61. The first breed block: its empty row 62
+    // leaves 9 rows of 71 and 1 + 5 < 9, so headings 63 and 64, values 65.
+    // The second: row 66 leaves 5 rows and 1 + 5 >= 5, a new page.
+    QCOMPARE(rowValues(sheet, 65), kFifty);
+    QCOMPARE(sheet.headerCopiesAt.value(0), 72);
+    QCOMPARE(sheet.value(73, 20).toString(), QStringLiteral("Лист2"));
+    QCOMPARE(sheet.value(83, 2).toString(), QStringLiteral("Черно-пестрая"));
+    QCOMPARE(sheet.value(84, 3).toString(), QStringLiteral("Симментальская"));
+    QCOMPARE(rowValues(sheet, 85), kMates);
 }
 
 QTEST_GUILESS_MAIN(Table13Test)

@@ -3,9 +3,14 @@
 #include "entry/show.h"
 #include "export/export.h"
 #include "keyfixture.h"
+#include "summary/summaryengine.h"
+#include "summary/summaryworkbook.h"
+#include "workbook/templatefile.h"
 #include "workplace.h"
 
 #include <QJsonDocument>
+#include <cmath>
+#include <functional>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QProcess>
@@ -31,6 +36,11 @@ private slots:
     void missingTablesCountAsZero();
     void tabOrderRunsRowByRow();
     void exportSkipsThePresenceFlagsAndTheEmptyRows();
+    void summaryOfTheRegion();
+    void summaryOfOneDistrictEndsWithItsFarms();
+    void summaryPageBreak_data();
+    void summaryPageBreak();
+    void summaryWorkbookReadsBack();
 };
 
 namespace {
@@ -304,6 +314,253 @@ void Table7Test::exportSkipsThePresenceFlagsAndTheEmptyRows()
     }
     for (const char *empty : {"F6", "I6", "F12", "I12", "I18", "F9", "F14", "F19", "I11"})
         QVERIFY2(!cells.value(empty).isDouble(), empty);
+}
+
+namespace {
+
+// The summary fixture: records of table 7 by key, each with its cells.
+struct Record {
+    RecordKey key;
+    QMap<QString, double> cells;
+};
+
+// Farm 1 of district 1 with cows of two breeds; farm 2 of district 1 with
+// heifers of the Voronezh type only; farm 1 of district 2, a pedigree farm
+// with both; farm 3 of district 1 in category 22 with zeros only.
+QList<Record> summaryFixture()
+{
+    return {
+        {demoKey(1, 1, 31, 1, 1),
+         {{"T701", 40}, {"T702", 30}, {"T703", 20}, {"T704", 10}, {"T705", 10}, {"T706", 4}, {"T707", 1.5}}},
+        {demoKey(1, 2, 31, 1, 11),
+         {{"T709", 15}, {"T710", 10}, {"T711", 8}, {"T712", 5}, {"T713", 354}, {"T714", 5}, {"T715", 1.8},
+          {"T716", 6}, {"T717", 3}, {"T718", 1}, {"T719", 3}, {"T720", 2}}},
+        {demoKey(2, 1, 21, 2, 2),
+         {{"T701", 20}, {"T702", 10}, {"T703", 10}, {"T705", 10}, {"T707", 2.1}, {"T709", 40}, {"T710", 30},
+          {"T711", 30}, {"T713", 360}, {"T714", 10}, {"T715", 1.2}, {"T716", 20}, {"T717", 10}, {"T719", 6},
+          {"T720", 4}}},
+        {demoKey(1, 1, 31, 2, 2), {{"T701", 10}, {"T702", 5}, {"T707", 1.0}}},
+        {demoKey(1, 3, 22, 1, 1), {}},
+    };
+}
+
+void storeSummaryFixture()
+{
+    for (const Record &r : summaryFixture()) {
+        QMap<QString, QVariant> values;
+        for (auto it = r.cells.cbegin(); it != r.cells.cend(); ++it)
+            values.insert(it.key(), it.value());
+        storeRow("tabl7", r.key, values);
+    }
+}
+
+double halfUp(double value, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    return std::floor(value * scale + 0.5 + 1e-9) / scale;
+}
+
+// The cows and heifers rows (14 columns each, 0 for an empty cell) of the
+// records that `in` selects, worked out from the fixture.
+QList<QList<double>> expectedBlock(const std::function<bool(const RecordKey &)> &in)
+{
+    QMap<QString, double> sum;
+    QSet<QString> cowFarms, heiferFarms;
+    double w707 = 0, w713 = 0, w715 = 0;
+    for (const Record &r : summaryFixture()) {
+        if (!in(r.key))
+            continue;
+        for (auto it = r.cells.cbegin(); it != r.cells.cend(); ++it)
+            sum[it.key()] += it.value();
+        w707 += r.cells.value("T702") * r.cells.value("T707");
+        w713 += r.cells.value("T710") * r.cells.value("T713");
+        w715 += r.cells.value("T710") * r.cells.value("T715");
+        if (r.cells.value("T701") > 0)
+            cowFarms.insert(r.key.krn + '/' + r.key.kh);
+        if (r.cells.value("T709") > 0)
+            heiferFarms.insert(r.key.krn + '/' + r.key.kh);
+    }
+    const double cowsIn = sum.value("T702"), heifersIn = sum.value("T710");
+    const auto s = [&](const char *c) { return sum.value(c); };
+    return {{s("T701"), s("T702"), s("T703"), s("T704"), 0, 0, 0, 0, s("T705"), s("T706"), 0, 0,
+             cowsIn ? halfUp(w707 / cowsIn, 1) : 0, double(cowFarms.size())},
+            {s("T709"), s("T710"), s("T711"), s("T712"), heifersIn ? halfUp(w713 / heifersIn, 0) : 0, s("T716"),
+             s("T717"), s("T718"), s("T714"), 0, s("T719"), s("T720"), heifersIn ? halfUp(w715 / heifersIn, 1) : 0,
+             double(heiferFarms.size())}};
+}
+
+// Columns 3 to 16 of a sheet row, 0 for an empty cell.
+QList<double> rowOf(const MemorySheet &sheet, int row)
+{
+    QList<double> values;
+    for (int c = 3; c <= 16; ++c)
+        values << sheet.value(row, c).toDouble();
+    return values;
+}
+
+int runSummaryOf(const SummaryChoice &choice, MemorySheet &sheet, int startRow = 0)
+{
+    SummaryTableDef recipe = reportTable(kOrdinal).summary();
+    if (startRow)
+        recipe.startRow = startRow;
+    return recipe.run(recipe, choice, sheet);
+}
+
+bool inDistrict1(const RecordKey &k) { return k.krn == "1"; }
+
+} // namespace
+
+void Table7Test::summaryOfTheRegion()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    // Two breeds, the pedigree farms and three listed categories (22 with
+    // zeros only); neither the total nor the pedigree breeds count.
+    QCOMPARE(runSummaryOf({36, std::nullopt, 2025, "Воронежская область", ""}, sheet), 6);
+    QCOMPARE(sheet.value(4, 7).toInt(), 2025);
+    QCOMPARE(sheet.value(16 - 2, 2).toString(), QStringLiteral("Воронежская область") + QString(8, u' '));
+    QCOMPARE(sheet.value(2, 16).toString(), QStringLiteral("Лист1"));
+
+    const auto all = expectedBlock([](const RecordKey &) { return true; });
+    // Farm 1 of district 1 and farm 1 of district 2 are two farms with cows.
+    QCOMPARE(all[0][13], 2.0);
+    QCOMPARE(all[1][4], 359.0); // (10 × 354 + 30 × 360) / 40 = 358,5 -> 359
+    QCOMPARE(sheet.value(17, 2).toString(), QStringLiteral("Коровы"));
+    QCOMPARE(rowOf(sheet, 17), all[0]);
+    QCOMPARE(sheet.value(18, 2).toString(), QStringLiteral("Телки"));
+    QCOMPARE(rowOf(sheet, 18), all[1]);
+    QVERIFY(sheet.isSmall(17, 3));
+
+    // Breed 1: heading in row 20 after an empty row, its rows below it.
+    QVERIFY(!sheet.value(19, 2).isValid());
+    QCOMPARE(sheet.value(20, 2).toString(), QStringLiteral("Черно-пестрая"));
+    const auto breed1 = expectedBlock([](const RecordKey &k) { return k.kpor == "1"; });
+    QCOMPARE(rowOf(sheet, 21), breed1[0]);
+    QCOMPARE(rowOf(sheet, 22), breed1[1]);
+    // Its Voronezh type has heifers only: one row, labelled "Телки".
+    QCOMPARE(sheet.value(24, 2).toString(), QStringLiteral("      Воронежский тип"));
+    QCOMPARE(sheet.value(25, 2).toString(), QStringLiteral("Телки"));
+    QCOMPARE(rowOf(sheet, 25), expectedBlock([](const RecordKey &k) { return k.ktip == "11"; })[1]);
+    QVERIFY(!sheet.value(26, 3).isValid());
+    // Breed 2: farm 1 of district 1 counts once beside farm 1 of district 2.
+    QCOMPARE(sheet.value(27, 2).toString(), QStringLiteral("Голштинская"));
+    const auto breed2 = expectedBlock([](const RecordKey &k) { return k.kpor == "2"; });
+    QCOMPARE(rowOf(sheet, 28), breed2[0]);
+    QCOMPARE(sheet.value(28, 16).toInt(), 2);
+    QCOMPARE(rowOf(sheet, 29), breed2[1]);
+
+    // The pedigree farms: two heading lines, then the rows.
+    QCOMPARE(sheet.value(31, 2).toString(), QStringLiteral("ПЛЕМЕННЫЕ ХОЗЯЙСТВА"));
+    QCOMPARE(sheet.value(32, 2).toString(), QStringLiteral("ПОРОДЫ МОЛОЧНОГО НАПРАВЛ"));
+    const auto pedigree = expectedBlock([](const RecordKey &k) { return k.kkh.toInt() <= 24; });
+    QCOMPARE(rowOf(sheet, 33), pedigree[0]);
+    QCOMPARE(rowOf(sheet, 34), pedigree[1]);
+    QCOMPARE(sheet.value(36, 2).toString(), QStringLiteral("Голштинская"));
+    // Category 21, its breed; category 22 writes nothing; category 31.
+    QCOMPARE(sheet.value(40, 2).toString(), QStringLiteral("ПЛЕМЕННЫЕ ЗАВОДЫ"));
+    QCOMPARE(sheet.value(45, 2).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(sheet.value(49, 2).toString(), QStringLiteral("ТОВАРНЫЕ ХОЗЯЙСТВА"));
+    const auto commercial = expectedBlock([](const RecordKey &k) { return k.kkh == "31"; });
+    QCOMPARE(rowOf(sheet, 51), commercial[0]);
+    QCOMPARE(rowOf(sheet, 52), commercial[1]);
+    QCOMPARE(sheet.value(61, 2).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(sheet.value(62, 2).toString(), QStringLiteral("Коровы"));
+    QVERIFY(!sheet.value(63, 2).isValid());
+    QVERIFY(!sheet.value(64, 2).isValid());
+}
+
+void Table7Test::summaryOfOneDistrictEndsWithItsFarms()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    // Two breeds, two listed categories, three farm records with data.
+    QCOMPARE(runSummaryOf({36, 1, 2025, "Воронежская область", "Аннинский"}, sheet), 7);
+    QCOMPARE(sheet.value(14, 2).toString(), QStringLiteral("Воронежская область") + QString(8, u' ') + "Аннинский");
+    const auto district = expectedBlock(inDistrict1);
+    QCOMPARE(rowOf(sheet, 17), district[0]);
+    QCOMPARE(rowOf(sheet, 18), district[1]);
+    // No pedigree farm with data in district 1: category 31 follows breed 2.
+    QCOMPARE(sheet.value(27, 2).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(sheet.value(30, 2).toString(), QStringLiteral("ТОВАРНЫЕ ХОЗЯЙСТВА"));
+
+    // Each farm record with data: one farm in column 16 of each row it has.
+    QCOMPARE(sheet.value(45, 2).toString(), QStringLiteral("      ООО \"Заря\"      Черно-пестрая"));
+    QCOMPARE(sheet.value(46, 2).toString(), QStringLiteral("Коровы"));
+    QCOMPARE(rowOf(sheet, 46), expectedBlock([](const RecordKey &k) {
+                 return k.krn == "1" && k.kh == "1" && k.kpor == "1";
+             })[0]);
+    QCOMPARE(sheet.value(46, 16).toInt(), 1);
+    QCOMPARE(sheet.value(48, 2).toString(), QStringLiteral("      ООО \"Заря\"      Голштинская"));
+    QCOMPARE(sheet.value(51, 2).toString(), QStringLiteral("      СХА Рассвет      Черно-пестрая"));
+    QCOMPARE(sheet.value(52, 2).toString(), QStringLiteral("Телки"));
+    QCOMPARE(rowOf(sheet, 52), expectedBlock([](const RecordKey &k) { return k.krn == "1" && k.kh == "2"; })[1]);
+    QCOMPARE(sheet.value(52, 16).toInt(), 1);
+    // The record of zeros writes nothing.
+    for (int row = 53; row < 60; ++row)
+        QVERIFY(!sheet.value(row, 2).isValid());
+}
+
+void Table7Test::summaryPageBreak_data()
+{
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("headerCopyAt");
+    QTest::addColumn<int>("valuesRow");
+    // A one-row block: the page breaks with 5 rows or fewer left.
+    QTest::newRow("six rows left: no break") << 62 << 0 << 63;
+    QTest::newRow("five rows left: next page") << 63 << 69 << 81;
+}
+
+void Table7Test::summaryPageBreak()
+{
+    QFETCH(int, startRow);
+    QFETCH(int, headerCopyAt);
+    QFETCH(int, valuesRow);
+    Workplace place;
+    storeRow("tabl7", demoKey(1, 1, 11, 1, 1), {{"T701", 7}});
+    MemorySheet sheet;
+    runSummaryOf({36, std::nullopt, 2025, "Воронежская область", ""}, sheet, startRow);
+    QCOMPARE(sheet.value(valuesRow, 2).toString(), QStringLiteral("Коровы"));
+    QCOMPARE(sheet.value(valuesRow, 3).toInt(), 7);
+    if (headerCopyAt == 0) {
+        QVERIFY(sheet.headerCopiesAt.isEmpty() || sheet.headerCopiesAt.first() > valuesRow);
+    } else {
+        QCOMPARE(sheet.headerCopiesAt.first(), headerCopyAt);
+        QCOMPARE(sheet.value(headerCopyAt + 1, 16).toString(), QStringLiteral("Лист2"));
+    }
+}
+
+void Table7Test::summaryWorkbookReadsBack()
+{
+    Workplace place;
+    storeSummaryFixture();
+    const QString path = place.path("doc/stadmo_schet.xlsx");
+    copyTemplate("stadmo_schet.xlsx", path);
+    {
+        const std::unique_ptr<SummaryWorkbook> book = openSummaryWorkbook(path);
+        const SummaryTableDef recipe = reportTable(kOrdinal).summary();
+        QCOMPARE(recipe.run(recipe, {36, std::nullopt, 2025, "Воронежская область", ""}, book->sheet("табл7")), 6);
+        book->save();
+    }
+    const QJsonObject cells = readSheet(path, "табл7");
+    const auto all = expectedBlock([](const RecordKey &) { return true; });
+    // The header block: title, year, captions and column numbers.
+    QCOMPARE(cells["B4"].toString(), QStringLiteral("ОСЕМЕНЕНО КОРОВ И ТЕЛОК В"));
+    QCOMPARE(cells["G4"].toInt(), 2025);
+    QCOMPARE(cells["P2"].toString(), QStringLiteral("Лист1"));
+    QCOMPARE(cells["P6"].toString(), QStringLiteral("Количество хозяйств"));
+    QCOMPARE(cells["C13"].toString(), QStringLiteral("1"));
+    QCOMPARE(cells["P13"].toString(), QStringLiteral("14"));
+    QCOMPARE(cells["B16"].toString(), QStringLiteral("ВСЕГО"));
+    // Numbers as numbers.
+    QCOMPARE(cells["B17"].toString(), QStringLiteral("Коровы"));
+    QVERIFY(cells["C17"].isDouble());
+    QCOMPARE(cells["C17"].toDouble(), all[0][0]);
+    QCOMPARE(cells["O17"].toDouble(), all[0][12]);
+    QCOMPARE(cells["P17"].toDouble(), all[0][13]);
+    QCOMPARE(cells["G18"].toDouble(), all[1][4]);
+    QVERIFY(cells["G17"].isUndefined());
 }
 
 QTEST_MAIN(Table7Test)

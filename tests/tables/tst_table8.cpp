@@ -1,8 +1,14 @@
 #include "export/export.h"
+#include "datarows.h"
 #include "keyfixture.h"
+#include "summary/summaryengine.h"
+#include "summary/summaryworkbook.h"
+#include "workbook/templatefile.h"
 #include "workplace.h"
 
 #include <QJsonDocument>
+#include <cmath>
+#include <functional>
 #include <QJsonObject>
 #include <QProcess>
 #include <QtTest>
@@ -19,6 +25,11 @@ private slots:
     void leavingAnAverage();
     void insertsThenUpdatesOneRow();
     void exportWritesTheStoredRow();
+    void summaryOfTheRegion();
+    void summaryOfOneDistrictEndsWithItsFarms();
+    void summaryPageBreak_data();
+    void summaryPageBreak();
+    void summaryWorkbookReadsBack();
 };
 
 namespace {
@@ -196,6 +207,217 @@ void Table8Test::exportWritesTheStoredRow()
         QVERIFY2(value.isDouble(), qPrintable(columns[j]));
         QCOMPARE(value.toDouble(), sound.value(j + 1).toDouble());
     }
+}
+
+namespace {
+
+// The summary fixture: records of table 8 with the cows appraised (T131) of
+// the table-1 record of the same key, 0 when table 1 has none.
+struct Record {
+    RecordKey key;
+    QList<double> cells; // T801 … T810
+    double cowsAppraised;
+};
+
+// Farm 1 of district 1 with two breeds (the second without a table-1
+// record), farm 2 of district 1 whose service period has no average, a
+// pedigree farm of district 2 without a table-1 record and a record of zeros
+// in category 22.
+QList<Record> summaryFixture()
+{
+    return {
+        {demoKey(1, 1, 31, 1, 1), {10, 80, 5, 3, 20, 50, 5, 10, 5, 90}, 100},
+        {demoKey(1, 2, 31, 1, 11), {30, 0, 0, 0, 10, 60, 4, 0, 0, 80}, 300},
+        {demoKey(2, 1, 21, 2, 2), {20, 100, 20, 0, 0, 0, 0, 0, 0, 70}, 0},
+        {demoKey(1, 1, 31, 2, 2), {0, 0, 0, 0, 10, 40, 10, 0, 0, 100}, 0},
+        {demoKey(1, 3, 22, 1, 1), {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
+    };
+}
+
+void storeSummaryFixture()
+{
+    for (const Record &r : summaryFixture()) {
+        QMap<QString, QVariant> values;
+        for (int n = 1; n <= 10; ++n)
+            values.insert(QStringLiteral("T8%1").arg(n, 2, 10, QChar('0')), r.cells.at(n - 1));
+        storeRow("tabl8", r.key, values);
+        if (r.cowsAppraised > 0)
+            storeRow("tabl1", r.key, {{"T131", r.cowsAppraised}});
+    }
+    // A table-1 record of farm 2 with no table-8 record weighs nothing.
+    storeRow("tabl1", demoKey(1, 2, 31, 2, 2), {{"T131", 1000}});
+}
+
+double halfUp(double value)
+{
+    return std::floor(value + 0.5 + 1e-9);
+}
+
+// The ten values of the records that `in` selects, worked out from the
+// fixture (0 for an empty cell).
+QList<double> expectedRow(const std::function<bool(const RecordKey &)> &in)
+{
+    QList<double> sum(10, 0.0);
+    double serviceDays = 0, serviceCows = 0, dryDays = 0, dryCows = 0, calves = 0, appraised = 0;
+    for (const Record &r : summaryFixture()) {
+        if (!in(r.key))
+            continue;
+        for (int i = 0; i < 10; ++i)
+            sum[i] += r.cells.at(i);
+        if (r.cells.at(1) > 0) {
+            serviceDays += r.cells.at(0) * r.cells.at(1);
+            serviceCows += r.cells.at(0);
+        }
+        if (r.cells.at(5) > 0) {
+            dryDays += r.cells.at(4) * r.cells.at(5);
+            dryCows += r.cells.at(4);
+        }
+        calves += r.cells.at(9) * r.cowsAppraised;
+        appraised += r.cowsAppraised;
+    }
+    sum[1] = serviceCows ? halfUp(serviceDays / serviceCows) : 0;
+    sum[5] = dryCows ? halfUp(dryDays / dryCows) : 0;
+    sum[9] = appraised ? halfUp(calves / appraised) : 0;
+    return sum;
+}
+
+QList<double> rowOf(const MemorySheet &sheet, int row)
+{
+    QList<double> values;
+    for (int c = 3; c <= 12; ++c)
+        values << sheet.value(row, c).toDouble();
+    return values;
+}
+
+int runSummaryOf(const SummaryChoice &choice, MemorySheet &sheet, int startRow = 0)
+{
+    SummaryTableDef recipe = reportTable(kOrdinal).summary();
+    if (startRow)
+        recipe.startRow = startRow;
+    return recipe.run(recipe, choice, sheet);
+}
+
+} // namespace
+
+void Table8Test::summaryOfTheRegion()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    // The total, two breeds, the pedigree farms and their breed, three
+    // listed categories (22 with zeros only).
+    QCOMPARE(runSummaryOf({36, std::nullopt, 2025, "Воронежская область", ""}, sheet), 8);
+    QCOMPARE(sheet.value(3, 9).toInt(), 2025);
+    QCOMPARE(sheet.value(11, 2).toString(), QStringLiteral("Воронежская область") + QString(8, u' '));
+    QCOMPARE(sheet.value(2, 12).toString(), QStringLiteral("Лист1"));
+
+    const QList<double> total = expectedRow([](const RecordKey &) { return true; });
+    // (10 × 80 + 20 × 100) / 30 = 93,3; (90 × 100 + 80 × 300) / 400 = 82,5.
+    QCOMPARE(total[1], 93.0);
+    QCOMPARE(total[9], 83.0);
+    QCOMPARE(rowOf(sheet, 13), total);
+    QVERIFY(sheet.isSmall(13, 3));
+    // A breed: an empty row, then its name beside its values.
+    QVERIFY(!sheet.value(14, 2).isValid());
+    QCOMPARE(sheet.value(15, 2).toString(), QStringLiteral("Черно-пестрая"));
+    QCOMPARE(rowOf(sheet, 15), expectedRow([](const RecordKey &k) { return k.kpor == "1"; }));
+    QCOMPARE(sheet.value(17, 2).toString(), QStringLiteral("      Воронежский тип"));
+    QCOMPARE(rowOf(sheet, 17), expectedRow([](const RecordKey &k) { return k.ktip == "11"; }));
+    // Breed 2 has no table-1 record: its rate stays empty.
+    QCOMPARE(sheet.value(19, 2).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(rowOf(sheet, 19), expectedRow([](const RecordKey &k) { return k.kpor == "2"; }));
+    QVERIFY(!sheet.value(19, 12).isValid());
+    // The pedigree farms: the second heading line beside the values.
+    QCOMPARE(sheet.value(21, 2).toString(), QStringLiteral("ПЛЕМЕННЫЕ ХОЗЯЙСТВА"));
+    QCOMPARE(sheet.value(22, 2).toString(), QStringLiteral("ПОРОДЫ МОЛОЧНОГО НАПРАВЛ"));
+    QCOMPARE(rowOf(sheet, 22), expectedRow([](const RecordKey &k) { return k.kkh.toInt() <= 24; }));
+    QCOMPARE(sheet.value(24, 2).toString(), QStringLiteral("Голштинская"));
+    // Categories 21 and 31; 22 writes nothing.
+    QCOMPARE(sheet.value(26, 2).toString(), QStringLiteral("ПЛЕМЕННЫЕ ЗАВОДЫ"));
+    QCOMPARE(sheet.value(29, 2).toString(), QStringLiteral("Голштинская"));
+    QCOMPARE(sheet.value(31, 2).toString(), QStringLiteral("ТОВАРНЫЕ ХОЗЯЙСТВА"));
+    QCOMPARE(rowOf(sheet, 32), expectedRow([](const RecordKey &k) { return k.kkh == "31"; }));
+    QCOMPARE(sheet.value(34, 2).toString(), QStringLiteral("Черно-пестрая"));
+    QCOMPARE(sheet.value(36, 2).toString(), QStringLiteral("      Воронежский тип"));
+    QCOMPARE(sheet.value(38, 2).toString(), QStringLiteral("Голштинская"));
+    QVERIFY(!sheet.value(39, 2).isValid());
+    QVERIFY(!sheet.value(40, 2).isValid());
+}
+
+void Table8Test::summaryOfOneDistrictEndsWithItsFarms()
+{
+    Workplace place;
+    storeSummaryFixture();
+    MemorySheet sheet;
+    // The total, two breeds, two listed categories and three farm records.
+    QCOMPARE(runSummaryOf({36, 1, 2025, "Воронежская область", "Аннинский"}, sheet), 8);
+    QCOMPARE(rowOf(sheet, 13), expectedRow([](const RecordKey &k) { return k.krn == "1"; }));
+    QCOMPARE(sheet.value(21, 2).toString(), QStringLiteral("ТОВАРНЫЕ ХОЗЯЙСТВА"));
+    // Each farm record: its heading, then its own cells in the next row.
+    QCOMPARE(sheet.value(30, 2).toString(), QStringLiteral("      ООО \"Заря\"      Черно-пестрая"));
+    QCOMPARE(rowOf(sheet, 31), summaryFixture().at(0).cells);
+    // A record without a table-1 record shows its own live calves.
+    QCOMPARE(sheet.value(33, 2).toString(), QStringLiteral("      ООО \"Заря\"      Голштинская"));
+    QCOMPARE(rowOf(sheet, 34), summaryFixture().at(3).cells);
+    QCOMPARE(sheet.value(36, 2).toString(), QStringLiteral("      СХА Рассвет      Черно-пестрая"));
+    QCOMPARE(rowOf(sheet, 37), summaryFixture().at(1).cells);
+    for (int row = 38; row < 45; ++row)
+        QVERIFY(!sheet.value(row, 2).isValid());
+}
+
+void Table8Test::summaryPageBreak_data()
+{
+    QTest::addColumn<int>("startRow");
+    QTest::addColumn<int>("headerCopyAt");
+    QTest::addColumn<int>("valuesRow");
+    QTest::newRow("four rows left: no break") << 58 << 0 << 59;
+    QTest::newRow("three rows left: next page") << 59 << 63 << 72;
+}
+
+void Table8Test::summaryPageBreak()
+{
+    QFETCH(int, startRow);
+    QFETCH(int, headerCopyAt);
+    QFETCH(int, valuesRow);
+    Workplace place;
+    storeRow("tabl8", demoKey(1, 1, 11, 1, 1), {{"T801", 7}});
+    MemorySheet sheet;
+    runSummaryOf({36, std::nullopt, 2025, "Воронежская область", ""}, sheet, startRow);
+    QCOMPARE(sheet.value(valuesRow, 3).toInt(), 7);
+    if (headerCopyAt == 0) {
+        QVERIFY(sheet.headerCopiesAt.isEmpty() || sheet.headerCopiesAt.first() > valuesRow);
+    } else {
+        QCOMPARE(sheet.headerCopiesAt.first(), headerCopyAt);
+        QCOMPARE(sheet.value(headerCopyAt + 1, 12).toString(), QStringLiteral("Лист2"));
+    }
+}
+
+void Table8Test::summaryWorkbookReadsBack()
+{
+    Workplace place;
+    storeSummaryFixture();
+    const QString path = place.path("doc/stadmo_schet.xlsx");
+    copyTemplate("stadmo_schet.xlsx", path);
+    {
+        const std::unique_ptr<SummaryWorkbook> book = openSummaryWorkbook(path);
+        const SummaryTableDef recipe = reportTable(kOrdinal).summary();
+        QCOMPARE(recipe.run(recipe, {36, 1, 2025, "Воронежская область", "Аннинский"}, book->sheet("табл8")), 8);
+        book->save();
+    }
+    const QJsonObject cells = readSheet(path, "табл8");
+    const QList<double> total = expectedRow([](const RecordKey &k) { return k.krn == "1"; });
+    QCOMPARE(cells["B3"].toString(), QStringLiteral("ПРОИЗВОДСТВЕННОЕ ИСПОЛЬЗОВАНИЕ КОРОВ В"));
+    QCOMPARE(cells["I3"].toInt(), 2025);
+    QCOMPARE(cells["L2"].toString(), QStringLiteral("Лист1"));
+    QCOMPARE(cells["C5"].toString(), QStringLiteral("Продолжительность сервис-периода"));
+    QCOMPARE(cells["L10"].toString(), QStringLiteral("10"));
+    QCOMPARE(cells["B11"].toString(), QStringLiteral("Воронежская область        Аннинский"));
+    QCOMPARE(cells["B13"].toString(), QStringLiteral("ВСЕГО"));
+    QVERIFY(cells["C13"].isDouble());
+    QCOMPARE(cells["C13"].toDouble(), total[0]);
+    QCOMPARE(cells["D13"].toDouble(), total[1]);
+    QCOMPARE(cells["L13"].toDouble(), total[9]);
+    QCOMPARE(cells["L34"].toDouble(), 100.0);
 }
 
 QTEST_GUILESS_MAIN(Table8Test)

@@ -4,6 +4,11 @@
 // cell. The messages count the cells within their own column: cows 1 to 7,
 // heifers 1 to 12.
 #include "tables/report/reportkit.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
+#include "summary/aggregates.h"
+
+#include <QLocale>
 
 namespace stadex::tabledefs {
 
@@ -203,6 +208,192 @@ SheetLayout exportLayout(const ExportSheet &table)
     return s;
 }
 
+// ---- Summary ----------------------------------------------------------------
+
+// A block of two rows, cows and heifers, of fourteen columns each; the
+// positions a row does not use hold 0 and stay empty.
+constexpr int kSummaryColumns = 14;
+
+// The farms (a farm code within its district) among a group's records that
+// have head of the column above 0.
+QString farmsWith(const char *column)
+{
+    return QStringLiteral("count(DISTINCT CASE WHEN %1>0 THEN krn || '/' || kh END)").arg(QLatin1String(column));
+}
+
+// Sums in cell order, the live mass as a mean weighted by the inseminated
+// heifers, the inseminations per fruitful one as means weighted by the
+// inseminated cows and heifers, then the two farm counts.
+QStringList summaryAggregates()
+{
+    using namespace aggregates;
+    QStringList list;
+    for (const char *c : {"t701", "t702", "t703", "t704", "t705", "t706"})
+        list << sumOf(QLatin1String(c));
+    list << weightedScaledSumOf(QStringLiteral("t702"), QStringLiteral("t707"));
+    for (const char *c : {"t709", "t710", "t711", "t712"})
+        list << sumOf(QLatin1String(c));
+    list << weightedSumOf(QStringLiteral("t710"), QStringLiteral("t713")) << sumOf(QStringLiteral("t714"))
+         << weightedScaledSumOf(QStringLiteral("t710"), QStringLiteral("t715"));
+    for (const char *c : {"t716", "t717", "t718", "t719", "t720"})
+        list << sumOf(QLatin1String(c));
+    list << farmsWith("t701") << farmsWith("t709");
+    return list;
+}
+
+// Aggregates in the order of summaryAggregates().
+enum Agg { S701, S702, S703, S704, S705, S706, W707, S709, S710, S711, S712, W713, S714, W715,
+           S716, S717, S718, S719, S720, FarmsCows, FarmsHeifers };
+
+QVariantList finishSummary(const QVariantList &a)
+{
+    using namespace aggregates;
+    const qint64 cowsIn = whole(a.at(S702));
+    const qint64 heifersIn = whole(a.at(S710));
+    const QVariant blank = qint64(0);
+    const QVariantList cows{a.at(S701), a.at(S702), a.at(S703), a.at(S704), blank, blank, blank,
+                            blank, a.at(S705), a.at(S706), blank, blank,
+                            cellValue(quotient(whole(a.at(W707)), cowsIn, 1, true)), a.at(FarmsCows)};
+    const QVariantList heifers{a.at(S709), a.at(S710), a.at(S711), a.at(S712),
+                               cellValue(quotient(whole(a.at(W713)), heifersIn, 0)),
+                               a.at(S716), a.at(S717), a.at(S718), a.at(S714), blank, a.at(S719), a.at(S720),
+                               cellValue(quotient(whole(a.at(W715)), heifersIn, 1, true)), a.at(FarmsHeifers)};
+    return cows + heifers;
+}
+
+// Table 7's own level scheme: the common levels, but the total and the
+// breeds of the pedigree farms are not counted, and a farm category counts
+// on being listed, with or without data; each farm record counts as one
+// farm of cows and one of heifers.
+class Table7Summary : public SummaryEngine {
+public:
+    using SummaryEngine::SummaryEngine;
+
+    int levels()
+    {
+        beginSheet();
+        forEachGroup({}, {}, {}, [&](const QVariantList &values, const QVariantList &) {
+            writeIfData(values, SummaryHeading::None);
+        });
+        breedsAndTypes({}, {}, true);
+
+        forEachGroup({}, {pedigreeFarms()}, {}, [&](const QVariantList &values, const QVariantList &) {
+            if (writeIfData(values, SummaryHeading::Pedigree))
+                ++m_count;
+        });
+        breedsAndTypes({pedigreeFarms()}, {}, false);
+
+        forEachGroup({QStringLiteral("kkh")}, {QStringLiteral("kkh<>11")}, {},
+                     [&](const QVariantList &values, const QVariantList &group) {
+                         const int category = group.at(0).toInt();
+                         ++m_count;
+                         QList<bool> rows;
+                         if (!hasData(values, rows))
+                             return;
+                         m_names.katXozName =
+                             dataMdl().scalar(QStringLiteral("select imy from kodkx where kkx=?"), {category}).toString();
+                         appState().key.kkh = QString::number(category);
+                         appState().curKatXozName = m_names.katXozName;
+                         writeBlock(values, rows, SummaryHeading::Category);
+                         breedsAndTypes({QStringLiteral("kkh=?")}, {category}, false);
+                     });
+
+        if (m_choice.district)
+            forEachGroup(farmColumns(), {}, {}, [&](QVariantList values, const QVariantList &group) {
+                // The farm counts are no data of their own.
+                const int counts[] = {kSummaryColumns - 1, 2 * kSummaryColumns - 1};
+                for (int c : counts)
+                    values[c] = qint64(0);
+                QList<bool> rows;
+                hasData(values, rows);
+                for (int r = 0; r < 2; ++r)
+                    values[counts[r]] = qint64(rows.value(r) ? 1 : 0);
+                farmRecord(values, group);
+            });
+        return m_count;
+    }
+};
+
+int runSummary(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
+{
+    return Table7Summary(table, choice, sheet).levels();
+}
+
+SummaryTableDef summary()
+{
+    SummaryTableDef s;
+    s.label = QStringLiteral("7");
+    s.dataTable = QStringLiteral("tabl7");
+    s.sheet = QStringLiteral("табл7");
+    s.aggregates = summaryAggregates();
+    s.finish = finishSummary;
+    s.rowLabels = {QStringLiteral("Коровы"), QStringLiteral("Телки")};
+    s.rowWidth = kSummaryColumns;
+    s.startRow = 16;
+    s.labelCol = 2;
+    s.firstValueCol = 3;
+    s.pageLength = 68;
+    s.breakRowsLeft = 5;
+    s.headerRows = 13;
+    s.headerCols = 16;
+    s.breakAdvance = 11;
+    s.valueFormats = QStringList(kSummaryColumns - 2, QString()) << QStringLiteral("0.0");
+    s.yearCell = {4, 7};
+    s.regionCell = {14, 2};
+    s.pageCell = {2, 16};
+    s.farmLevel = true;
+    s.run = runSummary;
+    return s;
+}
+
+// The header block (rows 1 to 13, columns 1 to 16) that a page break
+// repeats, the region line in row 14 and the total's label in row 16.
+SheetLayout summaryLayout(const SummaryTableDef &def)
+{
+    using summarylayout::look;
+    using summarylayout::range;
+    SheetLayout s;
+    s.name = def.sheet;
+    s.landscape = true;
+    s.rowsPerPage = def.pageLength;
+    s.columnWidths = {{1, 2}, {2, 24}};
+    for (int c = 3; c <= def.headerCols; ++c)
+        s.columnWidths.append({c, 9});
+    const CellLook head = look(8, false, Align::Center, true);
+    s.put(QStringLiteral("P1"), QStringLiteral("Таблица 7"), look(9, false, Align::Right));
+    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
+            QStringLiteral("ОСЕМЕНЕНО КОРОВ И ТЕЛОК В"), look(11, true, Align::Right));
+    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
+    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+
+    s.merge(QStringLiteral("B6:B12"), QString(), head);
+    s.merge(QStringLiteral("C6:C12"), QStringLiteral("Всего в стаде, гол."), head);
+    s.merge(QStringLiteral("D6:F6"), QStringLiteral("Случено и осеменено"), head);
+    s.merge(QStringLiteral("D7:D12"), QStringLiteral("всего, гол."), head);
+    s.merge(QStringLiteral("E7:E12"), QStringLiteral("в т.ч. искусственно"), head);
+    s.merge(QStringLiteral("F7:F12"), QStringLiteral("быками-улучшателями"), head);
+    s.merge(QStringLiteral("G6:G12"), QStringLiteral("Живая масса при первом осеменении, кг"), head);
+    s.merge(QStringLiteral("H6:J6"), QStringLiteral("Осеменено телок в возрасте, гол."), head);
+    s.merge(QStringLiteral("H7:H12"), QStringLiteral("до 18 мес."), head);
+    s.merge(QStringLiteral("I7:I12"), QStringLiteral("18-24 мес."), head);
+    s.merge(QStringLiteral("J7:J12"), QStringLiteral("старше 24 мес."), head);
+    s.merge(QStringLiteral("K6:N6"), QStringLiteral("Осталось неосемененными, гол."), head);
+    s.merge(QStringLiteral("K7:K12"), QStringLiteral("всего"), head);
+    s.merge(QStringLiteral("L7:L12"), QStringLiteral("из них более 3-х месяцев после отела"), head);
+    s.merge(QStringLiteral("M7:M12"), QStringLiteral("телок в возрасте 18-24 мес."), head);
+    s.merge(QStringLiteral("N7:N12"), QStringLiteral("телок старше 24 мес."), head);
+    s.merge(QStringLiteral("O6:O12"), QStringLiteral("Количество осеменений на 1 плодотворное"), head);
+    s.merge(QStringLiteral("P6:P12"), QStringLiteral("Количество хозяйств"), head);
+    s.rowHeights.append({6, 24});
+    s.put(QStringLiteral("B13"), QStringLiteral("А"), head);
+    for (int j = 1; j <= 14; ++j)
+        s.put(cellName(13, j + 2), QString::number(j), head);
+    s.put(cellName(def.regionCell.row, def.regionCell.col), QString(), look(10, true, Align::Left));
+    s.put(QStringLiteral("B16"), QStringLiteral("ВСЕГО"), look(8, true, Align::Left));
+    return s;
+}
+
 } // namespace
 
 ReportTable defineTable7()
@@ -215,6 +406,8 @@ ReportTable defineTable7()
     t.leave = leave;
     t.exportSheet = exportSheet;
     t.exportLayout = exportLayout;
+    t.summary = summary;
+    t.summaryLayout = summaryLayout;
     return t;
 }
 

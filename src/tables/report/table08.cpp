@@ -2,6 +2,9 @@
 // service period (cows, average days, two bands), the dry period (cows,
 // average days, three bands) and the live calves per 100 cows.
 #include "tables/report/reportkit.h"
+#include "platform/datamodule.h"
+#include "platform/state.h"
+#include "summary/aggregates.h"
 
 namespace stadex::tabledefs {
 
@@ -177,6 +180,163 @@ SheetLayout exportLayout(const ExportSheet &table)
     return s;
 }
 
+// ---- Summary ----------------------------------------------------------------
+
+// T131 of the table-1 record with the same key as the table-8 record; none
+// when table 1 holds no such record.
+const QString kCowsAppraised = QStringLiteral(
+    "(SELECT t131 FROM tabl1 WHERE tabl1.kobl=tabl8.kobl AND tabl1.krn=tabl8.krn AND tabl1.kh=tabl8.kh"
+    " AND tabl1.kkh=tabl8.kkh AND tabl1.kpor=tabl8.kpor AND tabl1.ktip=tabl8.ktip AND tabl1.god=tabl8.god)");
+
+// The head counts summed; each average length as a mean weighted by its
+// period's cows over the records whose average is above 0; the live calves
+// as a mean weighted by the cows appraised in table 1, over the records
+// that have a table-1 record.
+QStringList summaryAggregates()
+{
+    using namespace aggregates;
+    return {sumOf(QStringLiteral("t801")),
+            weightedSumOf(QStringLiteral("t801"), QStringLiteral("t802")),
+            weightWherePositive(QStringLiteral("t801"), QStringLiteral("t802")),
+            sumOf(QStringLiteral("t803")),
+            sumOf(QStringLiteral("t804")),
+            sumOf(QStringLiteral("t805")),
+            weightedSumOf(QStringLiteral("t805"), QStringLiteral("t806")),
+            weightWherePositive(QStringLiteral("t805"), QStringLiteral("t806")),
+            sumOf(QStringLiteral("t807")),
+            sumOf(QStringLiteral("t808")),
+            sumOf(QStringLiteral("t809")),
+            QStringLiteral("sum(t810*") + kCowsAppraised + u')',
+            QStringLiteral("sum(") + kCowsAppraised + u')'};
+}
+
+QVariantList finishSummary(const QVariantList &a)
+{
+    using namespace aggregates;
+    const auto mean = [&](int products, int weights) {
+        return cellValue(quotient(whole(a.at(products)), whole(a.at(weights)), 0));
+    };
+    return {a.at(0), mean(1, 2), a.at(3), a.at(4), a.at(5), mean(6, 7), a.at(8), a.at(9), a.at(10), mean(11, 12)};
+}
+
+// Table 8's own level scheme: the common levels, but the breeds of the
+// pedigree farms are counted, a farm category counts on being listed, with
+// or without data, and its breeds are visited whatever it held; a farm
+// record shows its own live calves.
+class Table8Summary : public SummaryEngine {
+public:
+    using SummaryEngine::SummaryEngine;
+
+    int levels()
+    {
+        beginSheet();
+        const auto countIfWritten = [this](SummaryHeading heading) {
+            return [this, heading](const QVariantList &values, const QVariantList &) {
+                if (writeIfData(values, heading))
+                    ++m_count;
+            };
+        };
+        forEachGroup({}, {}, {}, countIfWritten(SummaryHeading::None));
+        breedsAndTypes({}, {}, true);
+
+        forEachGroup({}, {pedigreeFarms()}, {}, countIfWritten(SummaryHeading::Pedigree));
+        breedsAndTypes({pedigreeFarms()}, {}, true);
+
+        forEachGroup({QStringLiteral("kkh")}, {QStringLiteral("kkh<>11")}, {},
+                     [&](const QVariantList &values, const QVariantList &group) {
+                         const int category = group.at(0).toInt();
+                         ++m_count;
+                         m_names.katXozName =
+                             dataMdl().scalar(QStringLiteral("select imy from kodkx where kkx=?"), {category}).toString();
+                         appState().key.kkh = QString::number(category);
+                         appState().curKatXozName = m_names.katXozName;
+                         writeIfData(values, SummaryHeading::Category);
+                         breedsAndTypes({QStringLiteral("kkh=?")}, {category}, false);
+                     });
+
+        // One key per group, so grouping by its own T810 as well leaves the
+        // groups as they are.
+        if (m_choice.district)
+            forEachGroup(farmColumns() << QStringLiteral("t810"), {}, {},
+                         [&](QVariantList values, const QVariantList &group) {
+                             values[9] = group.at(4);
+                             farmRecord(values, group);
+                         });
+        return m_count;
+    }
+};
+
+int runSummary(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
+{
+    return Table8Summary(table, choice, sheet).levels();
+}
+
+SummaryTableDef summary()
+{
+    SummaryTableDef s;
+    s.label = QStringLiteral("8");
+    s.dataTable = QStringLiteral("tabl8");
+    s.sheet = QStringLiteral("табл8");
+    s.aggregates = summaryAggregates();
+    s.finish = finishSummary;
+    s.rowWidth = 10;
+    s.startRow = 12;
+    s.labelCol = 2;
+    s.firstValueCol = 3;
+    s.pageLength = 62;
+    s.breakMargin = 2; // a one-row block breaks with 3 rows or fewer left
+    s.headingOnValueRow = true;
+    s.emptyRowBeforeValueRowHeading = true;
+    s.headerRows = 10;
+    s.headerCols = 12;
+    s.breakAdvance = 8;
+    s.yearCell = {3, 9};
+    s.regionCell = {11, 2};
+    s.pageCell = {2, 12};
+    s.farmLevel = true;
+    s.run = runSummary;
+    return s;
+}
+
+// The header block (rows 1 to 10, columns 1 to 12) that a page break
+// repeats, the region line in row 11 and the total's label in row 13.
+SheetLayout summaryLayout(const SummaryTableDef &def)
+{
+    using summarylayout::look;
+    using summarylayout::range;
+    SheetLayout s;
+    s.name = def.sheet;
+    s.landscape = false;
+    s.rowsPerPage = def.pageLength;
+    s.columnWidths = {{1, 2}, {2, 30}};
+    for (int c = 3; c <= def.headerCols; ++c)
+        s.columnWidths.append({c, 9});
+    const CellLook head = look(8, false, Align::Center, true);
+    s.put(QStringLiteral("L1"), QStringLiteral("Таблица 8"), look(9, false, Align::Right));
+    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
+            QStringLiteral("ПРОИЗВОДСТВЕННОЕ ИСПОЛЬЗОВАНИЕ КОРОВ В"), look(11, true, Align::Right));
+    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
+    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+
+    s.merge(QStringLiteral("B5:B9"), QString(), head);
+    s.merge(QStringLiteral("C5:F5"), QStringLiteral("Продолжительность сервис-периода"), head);
+    s.merge(QStringLiteral("G5:K5"), QStringLiteral("Продолжительность сухостойного периода"), head);
+    s.merge(QStringLiteral("L5:L9"), QStringLiteral("Выход живых телят от 100 коров, гол."), head);
+    const char *const captions[] = {"всего, гол.",        "средняя, дней", "90-120 дней, гол.",
+                                    "121 дней и более, гол.", "всего, гол.",   "средняя, дней",
+                                    "31-50 дней, гол.",   "51-70 дней, гол.", "71 и более дней, гол."};
+    for (int i = 0; i < 9; ++i)
+        s.merge(range(6, 3 + i, 9, 3 + i), QString::fromUtf8(captions[i]), head);
+    s.rowHeights.append({5, 24});
+    s.put(QStringLiteral("B10"), QStringLiteral("А"), head);
+    for (int j = 1; j <= 10; ++j)
+        s.put(cellName(10, j + 2), QString::number(j), head);
+    s.put(cellName(def.regionCell.row, def.regionCell.col), QString(), look(10, true, Align::Left));
+    s.put(QStringLiteral("B13"), QStringLiteral("ВСЕГО"), look(8, true, Align::Left));
+    return s;
+}
+
 } // namespace
 
 ReportTable defineTable8()
@@ -187,6 +347,8 @@ ReportTable defineTable8()
     t.leave = leave;
     t.exportSheet = exportSheet;
     t.exportLayout = exportLayout;
+    t.summary = summary;
+    t.summaryLayout = summaryLayout;
     return t;
 }
 

@@ -3,6 +3,8 @@
 // flag and five head counts; then the codes of the improved and the
 // improving breed. Cells carry their column numbers (cell 10 is meTM1210,
 // T1210); the messages count only the typed cells, row by row (cell 8).
+#include "summary/aggregates.h"
+#include "tables/report/crossgrid.h"
 #include "tables/report/reportkit.h"
 
 #include "platform/lookup.h"
@@ -226,6 +228,93 @@ SheetLayout exportLayout(const ExportSheet &table)
     return s;
 }
 
+// ---- Summary ----------------------------------------------------------------
+
+const char *const kSummaryLabels[kRows] = {"Всего", "50%", "75%", "87,5%", "Более 87,5%"};
+
+// The levels split by improving breed: a breed, type or category heading
+// stands below one empty row; the pedigree heading takes the row itself.
+int run(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
+{
+    crossgrid::CrossScheme scheme;
+    scheme.improvingColumn = page().column(32);
+    scheme.breed = {1, 0};
+    scheme.type = {1, 0};
+    scheme.category = {1, 0};
+    return crossgrid::run(scheme, table, choice, sheet);
+}
+
+// Each block row: the farms with animals present in that row, then the sums
+// of its five head counts.
+SummaryTableDef summary()
+{
+    using namespace aggregates;
+    const ReportTable t = page();
+    SummaryTableDef s;
+    s.label = QStringLiteral("12");
+    s.dataTable = QStringLiteral("tabl12");
+    s.sheet = QStringLiteral("табл12");
+    for (int row = 1; row <= kRows; ++row) {
+        s.rowLabels.append(QString::fromUtf8(kSummaryLabels[row - 1]));
+        s.aggregates.append(crossgrid::farmCount(t.column(flag(row) + 2) + QStringLiteral(">0")));
+        for (int col = 1; col <= kColumns; ++col)
+            s.aggregates.append(sumOf(t.column(flag(row) + col)));
+    }
+    s.rowWidth = 1 + kColumns;
+    s.startRow = 13;
+    s.labelCol = 4;
+    s.firstValueCol = 5;
+    s.pageLength = 73;
+    s.breakMargin = 5;
+    s.headerRows = 9;
+    s.headerCols = 10;
+    s.breakAdvance = 8;
+    s.yearCell = {4, 5};
+    s.regionCell = {10, 2};
+    s.pageCell = {2, 10};
+    s.run = run;
+    return s;
+}
+
+using summarylayout::look;
+
+// The header block (rows 1 to 9, columns 1 to 10) that a page break
+// repeats and the region line in row 10.
+SheetLayout summaryLayout(const SummaryTableDef &def)
+{
+    SheetLayout s;
+    s.name = def.sheet;
+    s.landscape = false;
+    s.rowsPerPage = def.pageLength;
+    s.columnWidths = {{1, 2}, {2, 22}, {3, 12}, {4, 12}};
+    for (int c = 5; c <= 10; ++c)
+        s.columnWidths.append({c, 10});
+    const CellLook head = look(8, false, Align::Center, true);
+    s.put(QStringLiteral("J1"), QStringLiteral("Таблица 12"), look(9, false, Align::Right));
+    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    s.merge(QStringLiteral("B3:J3"), QStringLiteral("ОБЪЕМЫ СКРЕЩИВАНИЯ И НАЛИЧИЕ ПОГОЛОВЬЯ"), look(11, true, Align::Center));
+    s.merge(QStringLiteral("B4:D4"), QStringLiteral("В"), look(11, true, Align::Right));
+    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
+    s.put(QStringLiteral("F4"), QStringLiteral("Г."), look(11, true, Align::Left));
+    s.merge(QStringLiteral("B6:C8"), QStringLiteral("Порода, улучшающая порода"), head);
+    s.merge(QStringLiteral("D6:D8"), QStringLiteral("Кровность по улучшающей породе"), head);
+    s.merge(QStringLiteral("E6:E8"), QStringLiteral("Количество хозяйств"), head);
+    s.merge(QStringLiteral("F6:F8"), QStringLiteral("Осеменено коров и телок"), head);
+    s.merge(QStringLiteral("G6:G8"), QStringLiteral("Наличие животных всего, голов"), head);
+    s.merge(QStringLiteral("H6:J6"), QStringLiteral("в том числе"), head);
+    s.merge(QStringLiteral("H7:H8"), QStringLiteral("коровы"), head);
+    s.merge(QStringLiteral("I7:I8"), QStringLiteral("бычки"), head);
+    s.merge(QStringLiteral("J7:J8"), QStringLiteral("телки"), head);
+    s.rowHeights.append({8, 30});
+    s.merge(QStringLiteral("B9:C9"), QStringLiteral("А"), head);
+    s.put(QStringLiteral("D9"), QStringLiteral("Б"), head);
+    for (int j = 1; j <= 6; ++j)
+        s.put(cellName(9, j + 4), QString::number(j), head);
+    s.put(cellName(def.regionCell.row, def.regionCell.col), QString(), look(10, true, Align::Left));
+    s.put(cellName(def.startRow + 1, 2), QStringLiteral("ВСЕГО"), look(8, true, Align::Left));
+    return s;
+}
+
 } // namespace
 
 ReportTable defineTable12()
@@ -238,6 +327,8 @@ ReportTable defineTable12()
     t.computed = computed;
     t.exportSheet = exportSheet;
     t.exportLayout = exportLayout;
+    t.summary = summary;
+    t.summaryLayout = summaryLayout;
     return t;
 }
 

@@ -4,6 +4,8 @@
 // live mass); then the codes of the improved and the improving breed. Cells
 // carry their column numbers (cell 18 is meTM1318, T1318); the messages
 // count only the typed cells, group by group (cell 16).
+#include "summary/aggregates.h"
+#include "tables/report/crossgrid.h"
 #include "tables/report/reportkit.h"
 
 #include "platform/lookup.h"
@@ -254,6 +256,133 @@ SheetLayout exportLayout(const ExportSheet &table)
     return s;
 }
 
+// ---- Summary ----------------------------------------------------------------
+
+const char *const kSummaryLabels[kGroups] = {"50%", "75%", "87,50%", "Более 87,5%", "Сверстницы"};
+// Aggregates of a lactation block: the head sum, then numerator and
+// denominator of each of the four measures.
+constexpr int kBlockAggregates = 9;
+constexpr int kRowAggregates = 1 + 3 * kBlockAggregates;
+constexpr int kRowWidth = 1 + kGroupCells;
+
+// Each block row: the farms with cows in the row, then per lactation block
+// the head sum and the four measures as means weighted by the heads, over
+// the records whose measure is above 0; yield and live mass whole, fat and
+// protein with two decimals, each rounded half up once.
+QVariantList finish(const QVariantList &sums)
+{
+    using namespace aggregates;
+    QVariantList values;
+    for (int group = 0; group < kGroups; ++group) {
+        const int base = group * kRowAggregates;
+        values.append(sums.at(base));
+        for (int block = 0; block < 3; ++block) {
+            const int b = base + 1 + block * kBlockAggregates;
+            values.append(sums.at(b));
+            values.append(cellValue(quotient(whole(sums.at(b + 1)), whole(sums.at(b + 2)), 0)));
+            values.append(cellValue(quotient(whole(sums.at(b + 3)), whole(sums.at(b + 4)), 2, true)));
+            values.append(cellValue(quotient(whole(sums.at(b + 5)), whole(sums.at(b + 6)), 2, true)));
+            values.append(cellValue(quotient(whole(sums.at(b + 7)), whole(sums.at(b + 8)), 0)));
+        }
+    }
+    return values;
+}
+
+// The levels split by improving breed: the pedigree and type headings leave
+// their first row empty, the breed and category headings stand below one
+// empty row.
+int run(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
+{
+    crossgrid::CrossScheme scheme;
+    scheme.improvingColumn = page().column(82);
+    scheme.pedigree = {0, 1};
+    scheme.breed = {1, 0};
+    scheme.type = {0, 1};
+    scheme.category = {1, 0};
+    return crossgrid::run(scheme, table, choice, sheet);
+}
+
+SummaryTableDef summary()
+{
+    using namespace aggregates;
+    const ReportTable t = page();
+    SummaryTableDef s;
+    s.label = QStringLiteral("13");
+    s.dataTable = QStringLiteral("tabl13");
+    s.sheet = QStringLiteral("табл13");
+    for (int group = 1; group <= kGroups; ++group) {
+        s.rowLabels.append(QString::fromUtf8(kSummaryLabels[group - 1]));
+        const int f = flag(group);
+        s.aggregates.append(crossgrid::farmCount(QStringLiteral("(%1>0 OR %2>0 OR %3>0)")
+                                                     .arg(t.column(f + 1), t.column(f + 6), t.column(f + 11))));
+        for (int block = 0; block < 3; ++block) {
+            const QString head = t.column(f + 1 + 5 * block);
+            s.aggregates.append(sumOf(head));
+            for (int m = 1; m <= 4; ++m) {
+                const QString measure = t.column(f + 1 + 5 * block + m);
+                const bool decimal = m == 2 || m == 3;
+                s.aggregates.append(decimal ? weightedScaledSumOf(head, measure) : weightedSumOf(head, measure));
+                s.aggregates.append(weightWherePositive(head, measure));
+            }
+        }
+    }
+    s.finish = finish;
+    s.rowWidth = kRowWidth;
+    for (int c = 0; c < kRowWidth; ++c)
+        s.valueFormats.append(c > 0 && ((c - 1) % 5 == 2 || (c - 1) % 5 == 3) ? QStringLiteral("0.00") : QString());
+    s.startRow = 15;
+    s.labelCol = 4;
+    s.firstValueCol = 5;
+    s.pageLength = 71;
+    s.breakMargin = 5;
+    s.headerRows = 11;
+    s.headerCols = 20;
+    s.breakAdvance = 10;
+    s.yearCell = {3, 10};
+    s.regionCell = {12, 2};
+    s.pageCell = {2, 20};
+    s.run = run;
+    return s;
+}
+
+using summarylayout::look;
+
+// The header block (rows 1 to 11, columns 1 to 20) that a page break
+// repeats and the region line in row 12.
+SheetLayout summaryLayout(const SummaryTableDef &def)
+{
+    SheetLayout s;
+    s.name = def.sheet;
+    s.rowsPerPage = def.pageLength;
+    s.columnWidths = {{1, 2}, {2, 20}, {3, 16}, {4, 10}, {5, 8}};
+    for (int c = 6; c <= 20; ++c)
+        s.columnWidths.append({c, 7.5});
+    const CellLook head = look(8, false, Align::Center, true);
+    s.put(QStringLiteral("T1"), QStringLiteral("Таблица 13"), look(9, false, Align::Right));
+    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    s.merge(range(3, 2, 3, def.yearCell.col - 1), QStringLiteral("РЕЗУЛЬТАТЫ СКРЕЩИВАНИЯ В"), look(11, true, Align::Right));
+    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
+    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+    s.merge(QStringLiteral("B5:C10"), QStringLiteral("Порода, улучшающая порода"), head);
+    s.merge(QStringLiteral("D5:D10"), QStringLiteral("Кровность по улучшающей породе"), head);
+    s.merge(QStringLiteral("E5:E10"), QStringLiteral("Количество хозяйств"), head);
+    s.merge(QStringLiteral("F5:T5"), QStringLiteral("Продуктивность коров"), head);
+    const char *const blocks[3] = {"1 лактация", "2 лактация", "3 лактация и старше"};
+    const char *const measures[5] = {"голов", "удой, кг", "жир, %", "белок, %", "живая масса, кг"};
+    for (int block = 0; block < 3; ++block) {
+        s.merge(range(6, 6 + 5 * block, 6, 10 + 5 * block), QString::fromUtf8(blocks[block]), head);
+        for (int m = 0; m < 5; ++m)
+            s.merge(range(7, 6 + 5 * block + m, 10, 6 + 5 * block + m), QString::fromUtf8(measures[m]), head);
+    }
+    s.merge(QStringLiteral("B11:C11"), QStringLiteral("А"), head);
+    s.put(QStringLiteral("D11"), QStringLiteral("Б"), head);
+    for (int j = 1; j <= kRowWidth; ++j)
+        s.put(cellName(11, j + 4), QString::number(j), head);
+    s.put(cellName(def.regionCell.row, def.regionCell.col), QString(), look(10, true, Align::Left));
+    s.put(cellName(def.startRow + 1, 2), QStringLiteral("ВСЕГО"), look(8, true, Align::Left));
+    return s;
+}
+
 } // namespace
 
 ReportTable defineTable13()
@@ -267,6 +396,8 @@ ReportTable defineTable13()
     t.leave = leave;
     t.exportSheet = exportSheet;
     t.exportLayout = exportLayout;
+    t.summary = summary;
+    t.summaryLayout = summaryLayout;
     return t;
 }
 
