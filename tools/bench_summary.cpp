@@ -32,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -125,49 +126,81 @@ RunTimes timedRun(const SummaryRequest &request)
     return times;
 }
 
-// The nineteen links of every key of tabl1 in one statement: the number of
-// broken links. A reference for the check phase, not a check.
-int linksBySql(const SummaryChoice &choice)
+// The nineteen links of every key by set-based SQL: a reference for the
+// check phase, not a check. With `perKey` the statement gives what the check
+// gives, every listed key (the key list's joins and order) with its names
+// and which links it breaks, and every row is read; without, only the number
+// of broken links. Returns the number of broken links.
+int linksBySql(const SummaryChoice &choice, bool perKey)
 {
+    const QStringList links{
+        "k.t131<>t201", "k.t131<>t701", "k.t131<>s4", "k.t101-k.t111-k.t121-k.t131<>s6", "k.t111<>t1564",
+        "t201-t203<>t301", "t701<>t201", "s5<>t202", "s4<>t201", "t301<>t4229", "t4a229>t4229", "t308<>t5229",
+        "t5a229>t5229", "s4<>t701", "t1302+t1307+t1312>t1210", "t1318+t1323+t1328>t1216",
+        "t1334+t1339+t1344>t1222", "t1350+t1355+t1360>t1228", "t15a64>t1564"};
+    QStringList flags;
+    for (const QString &link : links) {
+        QString expression = link;
+        static const QRegularExpression figure(QStringLiteral("\\b((k\\.)?[ts][0-9a]+)\\b"));
+        expression.replace(figure, QStringLiteral("ifnull(\\1,0)"));
+        flags << QStringLiteral("(%1)").arg(expression);
+    }
     const QString district = choice.district ? QStringLiteral(" AND krn=?") : QString();
-    const QString keyJoin = QStringLiteral(" USING (kobl, krn, kh, kkh, kpor, ktip, god)");
-    QString sql = QStringLiteral(
-        "WITH k AS (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t131, t101, t111, t121 FROM tabl1 "
-        "WHERE kobl=? AND god=?%1), "
-        "l AS (SELECT kobl, krn, kh, kkh, kpor, ktip, god, sum(t144) AS s4, sum(t145) AS s5, sum(t146) AS s6 "
-        "FROM tabl14 WHERE kobl=? AND god=?%1 GROUP BY kobl, krn, kh, kkh, kpor, ktip, god) "
-        "SELECT sum((ifnull(t131,0)<>ifnull(t201,0)) + (ifnull(t131,0)<>ifnull(t701,0)) "
-        "+ (ifnull(t131,0)<>ifnull(s4,0)) "
-        "+ (ifnull(t101,0)-ifnull(t111,0)-ifnull(t121,0)-ifnull(t131,0)<>ifnull(s6,0)) "
-        "+ (ifnull(t111,0)<>ifnull(t1564,0)) + (ifnull(t201,0)-ifnull(t203,0)<>ifnull(t301,0)) "
-        "+ (ifnull(t701,0)<>ifnull(t201,0)) + (ifnull(s5,0)<>ifnull(t202,0)) + (ifnull(s4,0)<>ifnull(t201,0)) "
-        "+ (ifnull(t301,0)<>ifnull(t4229,0)) + (ifnull(t4a229,0)>ifnull(t4229,0)) "
-        "+ (ifnull(t308,0)<>ifnull(t5229,0)) + (ifnull(t5a229,0)>ifnull(t5229,0)) "
-        "+ (ifnull(s4,0)<>ifnull(t701,0)) "
-        "+ (ifnull(t1302,0)+ifnull(t1307,0)+ifnull(t1312,0)>ifnull(t1210,0)) "
-        "+ (ifnull(t1318,0)+ifnull(t1323,0)+ifnull(t1328,0)>ifnull(t1216,0)) "
-        "+ (ifnull(t1334,0)+ifnull(t1339,0)+ifnull(t1344,0)>ifnull(t1222,0)) "
-        "+ (ifnull(t1350,0)+ifnull(t1355,0)+ifnull(t1360,0)>ifnull(t1228,0)) "
-        "+ (ifnull(t15a64,0)>ifnull(t1564,0))) "
-        "FROM k LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t201, t202, t203 FROM tabl2)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t301, t308 FROM tabl3)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t4229 FROM tabl4)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t4a229 FROM tabl4a)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t5229 FROM tabl5)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t5a229 FROM tabl5a)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t701 FROM tabl7)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t1210, t1216, t1222, t1228 FROM tabl12)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t1302, t1307, t1312, t1318, t1323, t1328, t1334, "
-        "t1339, t1344, t1350, t1355, t1360 FROM tabl13)%2 "
-        "LEFT JOIN l%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t1564 FROM tabl15)%2 "
-        "LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, t15a64 FROM tabl15a)%2")
-                      .arg(district, keyJoin);
+    QString joins;
+    const auto join = [&](const QString &table, const QString &alias, const QString &columns) {
+        joins += QStringLiteral(" LEFT JOIN (SELECT kobl, krn, kh, kkh, kpor, ktip, god, %1 FROM %2) AS %3 ON "
+                                "%3.kobl=k.kobl AND %3.krn=k.krn AND %3.kh=k.kh AND %3.kkh=k.kkh AND "
+                                "%3.kpor=k.kpor AND %3.ktip=k.ktip AND %3.god=k.god")
+                     .arg(columns, table, alias);
+    };
+    join(QStringLiteral("tabl2"), QStringLiteral("a2"), QStringLiteral("t201, t202, t203"));
+    join(QStringLiteral("tabl3"), QStringLiteral("a3"), QStringLiteral("t301, t308"));
+    join(QStringLiteral("tabl4"), QStringLiteral("a4"), QStringLiteral("t4229"));
+    join(QStringLiteral("tabl4a"), QStringLiteral("a4a"), QStringLiteral("t4a229"));
+    join(QStringLiteral("tabl5"), QStringLiteral("a5"), QStringLiteral("t5229"));
+    join(QStringLiteral("tabl5a"), QStringLiteral("a5a"), QStringLiteral("t5a229"));
+    join(QStringLiteral("tabl7"), QStringLiteral("a7"), QStringLiteral("t701"));
+    join(QStringLiteral("tabl12"), QStringLiteral("a12"), QStringLiteral("t1210, t1216, t1222, t1228"));
+    join(QStringLiteral("tabl13"), QStringLiteral("a13"),
+         QStringLiteral("t1302, t1307, t1312, t1318, t1323, t1328, t1334, t1339, t1344, t1350, t1355, t1360"));
+    join(QStringLiteral("l"), QStringLiteral("a14"), QStringLiteral("s4, s5, s6"));
+    join(QStringLiteral("tabl15"), QStringLiteral("a15"), QStringLiteral("t1564"));
+    join(QStringLiteral("tabl15a"), QStringLiteral("a15a"), QStringLiteral("t15a64"));
+    QString sql = QStringLiteral("WITH l AS (SELECT kobl, krn, kh, kkh, kpor, ktip, god, sum(t144) AS s4, "
+                                 "sum(t145) AS s5, sum(t146) AS s6 FROM tabl14 WHERE kobl=? AND god=?%1 "
+                                 "GROUP BY kobl, krn, kh, kkh, kpor, ktip, god) ")
+                      .arg(district);
+    if (perKey)
+        sql += QStringLiteral(
+                   "SELECT kodra.im, kodxoz.im, kodkx.imy, sppor.im, sppor_1.im, %1 FROM tabl1 AS k "
+                   "INNER JOIN spobl ON k.kobl = spobl.kod "
+                   "INNER JOIN kodra ON k.krn = kodra.kodraj AND k.kobl = kodra.kodr "
+                   "INNER JOIN kodxoz ON k.krn = kodxoz.kodraj AND k.kobl = kodxoz.kodr AND k.kh = kodxoz.kodx "
+                   "INNER JOIN kodkx ON k.kkh = kodkx.kkx INNER JOIN sppor ON k.kpor = sppor.kod "
+                   "INNER JOIN sppor AS sppor_1 ON k.ktip = sppor_1.kod")
+                   .arg(flags.join(u','));
+    else
+        sql += QStringLiteral("SELECT sum(%1) FROM tabl1 AS k").arg(flags.join(u'+'));
+    sql += joins + QStringLiteral(" WHERE k.kobl=? AND k.god=?") + (choice.district ? QStringLiteral(" AND k.krn=?") : QString());
+    if (perKey)
+        sql += QStringLiteral(" ORDER BY k.god, spobl.im, kodra.im, kodxoz.im, kodkx.imy, sppor.im, k.krn, k.kh, "
+                              "k.kkh, k.kpor, k.ktip");
     QVariantList values{choice.region, choice.year};
     if (choice.district)
         values.append(*choice.district);
     values += values;
-    return dataMdl().scalar(sql, values).toInt();
+    QSqlQuery query = dataMdl().run(sql, values);
+    int broken = 0;
+    while (query.next()) {
+        if (!perKey)
+            return query.value(0).toInt();
+        QStringList names;
+        for (int i = 0; i < 5; ++i)
+            names << query.value(i).toString();
+        for (int i = 5; i < 5 + int(links.size()); ++i)
+            broken += query.value(i).toInt();
+    }
+    return broken;
 }
 
 // The numbers of every block of the level scheme by plain SQL: one grouped
@@ -234,8 +267,8 @@ struct Scope {
 
 void benchScope(const Scope &scope, int runs)
 {
-    QList<double> check, total, peak, linkRef, sumRef;
-    std::map<QString, QList<double>> sheets, saves;
+    QList<double> check, total, peak, linkRef, linkCount, sumRef;
+    std::map<QString, QList<double>> sheets, saves, sheetRefs;
     QStringList order;
     RunTimes last;
     for (int run = 0; run < runs; ++run) {
@@ -255,16 +288,26 @@ void benchScope(const Scope &scope, int runs)
 
         QElapsedTimer clock;
         clock.start();
-        const int broken = linksBySql(scope.choice);
+        const int broken = linksBySql(scope.choice, true);
         linkRef.append(double(clock.nsecsElapsed()) / 1e6);
+        clock.restart();
+        if (linksBySql(scope.choice, false) != broken)
+            err << "the references disagree\n";
+        linkCount.append(double(clock.nsecsElapsed()) / 1e6);
         if (broken != 0)
             err << "the reference finds " << broken << " broken links\n";
-        clock.restart();
-        for (const SummaryTableDef &table : summaryTables())
+        double sums = 0;
+        for (const SummaryTableDef &table : summaryTables()) {
+            clock.restart();
             sumsBySql(table, scope.choice);
-        sumRef.append(double(clock.nsecsElapsed()) / 1e6);
+            const double time = double(clock.nsecsElapsed()) / 1e6;
+            sheetRefs[table.label].append(time);
+            sums += time;
+        }
+        sumRef.append(sums);
     }
-    out << "| " << scope.title << " | " << ms(median(check)) << " | " << ms(median(linkRef));
+    out << "| " << scope.title << " | " << ms(median(check)) << " | " << ms(median(linkRef)) << " ("
+        << ms(median(linkCount)) << ")";
     double sheetTotal = 0, saveTotal = 0;
     for (const QString &label : order) {
         sheetTotal += median(sheets[label]);
@@ -273,8 +316,8 @@ void benchScope(const Scope &scope, int runs)
     out << " | " << ms(sheetTotal) << " | " << ms(median(sumRef)) << " | " << ms(saveTotal) << " | "
         << ms(median(total)) << " | " << QString::number(median(peak), 'f', 0) << " MB |\n";
     for (const QString &label : order)
-        out << "|   sheet " << label << " | | | " << ms(median(sheets[label])) << " | | "
-            << ms(median(saves[label])) << " | | |\n";
+        out << "|   sheet " << label << " | | | " << ms(median(sheets[label])) << " | "
+            << ms(median(sheetRefs[label])) << " | " << ms(median(saves[label])) << " | | |\n";
     const QString counted = last.log.filter(QStringLiteral("добавлено")).join(QStringLiteral("; "));
     out << "|   " << (counted.isEmpty() ? last.log.value(last.log.size() - 1) : counted) << " | | | | | | | |\n";
     out.flush();
@@ -414,8 +457,8 @@ int main(int argc, char **argv)
         const int runs = std::max(1, option(args, QStringLiteral("--runs"), 3));
         const int cells = option(args, QStringLiteral("--cells"), 1000000);
 
-        out << "| Region | Check phase | Same links as set-based SQL | Sheets | Same sums as plain SQL | Saves | "
-               "Whole run | Peak memory |\n|---|---|---|---|---|---|---|---|\n";
+        out << "| Region | Check phase | Same links as set-based SQL: per key (count only) | Sheets | Same sums as "
+               "plain SQL | Saves | Whole run | Peak memory |\n|---|---|---|---|---|---|---|---|\n";
         QTemporaryDir scratch;
         ensureTemplate(scratch);
         for (int keys : sizes) {
