@@ -15,11 +15,11 @@ namespace stadex {
 
 // The stored figures that links read, for every key that table 1 holds in
 // a region (or one of its districts) and year, read at once: one statement
-// per table, joined to table 1 on the seven key columns. A key's figures
-// then come out exactly as reading them for that key alone gives them
-// (readFigures): in the same order, 0 for a table without a row of the key
-// or for a NULL, the rows of a list table summed, and the same conversion
-// error for a value that is no 32-bit whole number.
+// per table that has figures to give, joined to table 1 on the seven key
+// columns. A key's figures then come out exactly as reading them for that
+// key alone gives them (readFigures): in the same order, 0 for a table
+// without a row of the key or for a NULL, the rows of a list table summed,
+// and the same conversion error for a value that is no 32-bit whole number.
 class RegionFigures {
 public:
     // `needed`: table label -> cell numbers, as figuresNeeded() gives them.

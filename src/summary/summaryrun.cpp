@@ -131,8 +131,11 @@ QList<KeyRow> storedKeys(const SummaryChoice &choice)
         names << row.district << row.farm << row.category << row.breed;
     const QHash<QString, int> russian =
         ranks(names, [&](const QString &a, const QString &b) { return collator.compare(a, b); });
-    const QHash<QString, int> bytes = ranks(names, [](const QString &a, const QString &b) {
-        const QByteArray x = a.toUtf8(), y = b.toUtf8();
+    QHash<QString, QByteArray> utf8;
+    for (const QString &name : names)
+        utf8.insert(name, name.toUtf8());
+    const QHash<QString, int> bytes = ranks(names, [&utf8](const QString &a, const QString &b) {
+        const QByteArray &x = utf8[a], &y = utf8[b];
         return x < y ? -1 : y < x ? 1 : 0;
     });
     struct Ranked {
