@@ -4,6 +4,7 @@
 #include "platform/state.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -12,15 +13,40 @@ namespace stadex {
 namespace {
 const QString kPedigree = QStringLiteral("kkh in (21, 22, 23, 24)");
 
-QString lookupName(const QString &sql, const QVariantList &values)
+// Code -> name of a book, the first row of each code in the order they are
+// stored, as a look-up by the code finds it.
+QHash<qint64, QString> book(const QString &sql, const QVariantList &values = {})
 {
-    return dataMdl().scalar(sql, values).toString();
+    QHash<qint64, QString> names;
+    QSqlQuery query = forwardQuery(sql, values);
+    while (query.next()) {
+        bool ok = false;
+        const qint64 code = query.value(0).toLongLong(&ok);
+        if (ok && !names.contains(code))
+            names.insert(code, query.value(1).toString());
+    }
+    return names;
 }
 
-QString breedName(int code)
+QString nameOf(const QHash<qint64, QString> &names, const QVariant &code)
 {
-    return lookupName(QStringLiteral("select im from sppor where kod=?"), {code});
+    bool ok = false;
+    const qint64 c = code.toLongLong(&ok);
+    return ok ? names.value(c) : QString();
 }
+
+// The first `count` codes as one text, to find a parent's groups by.
+QString codesKey(const QVariantList &codes, qsizetype count)
+{
+    QString key;
+    for (qsizetype i = 0; i < count; ++i) {
+        key += codes.at(i).toString();
+        key += QChar(0x1f);
+    }
+    return key;
+}
+
+SummaryRunNames *g_runNames = nullptr;
 
 // A value has data when its text is not "0"; an empty sum counts as data.
 bool valueHasData(const QVariant &value)
@@ -47,6 +73,47 @@ QVariant cellValue(const QVariant &value)
 }
 } // namespace
 
+QSqlQuery forwardQuery(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query = dataMdl().prepare(sql);
+    query.setForwardOnly(true);
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values.at(i));
+    TDataMdl::exec(query);
+    return query;
+}
+
+SummaryNames::SummaryNames(int region, std::optional<int> district)
+    : m_breeds(book(QStringLiteral("select kod, im from sppor order by rowid"))),
+      m_categories(book(QStringLiteral("select kkx, imy from kodkx order by rowid")))
+{
+    if (district)
+        m_farms = book(QStringLiteral("select kodx, im from kodxoz where kodr=? and kodraj=? order by rowid"),
+                       {region, *district});
+}
+
+QString SummaryNames::breed(const QVariant &code) const { return nameOf(m_breeds, code); }
+QString SummaryNames::category(const QVariant &code) const { return nameOf(m_categories, code); }
+QString SummaryNames::farm(const QVariant &code) const { return nameOf(m_farms, code); }
+
+SummaryRunNames::SummaryRunNames(const SummaryChoice &choice)
+    : m_region(choice.region), m_district(choice.district), m_outer(g_runNames)
+{
+    g_runNames = this;
+}
+
+SummaryRunNames::~SummaryRunNames() { g_runNames = m_outer; }
+
+std::shared_ptr<const SummaryNames> SummaryRunNames::of(const SummaryChoice &choice)
+{
+    SummaryRunNames *run = g_runNames;
+    if (!run || run->m_region != choice.region || run->m_district != choice.district)
+        return std::make_shared<const SummaryNames>(choice.region, choice.district);
+    if (!run->m_names)
+        run->m_names = std::make_shared<const SummaryNames>(choice.region, choice.district);
+    return run->m_names;
+}
+
 SummaryEngine::SummaryEngine(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
     : m_table(table), m_choice(choice), m_sheet(sheet)
 {
@@ -60,8 +127,37 @@ QStringList SummaryEngine::logLines(const SummaryTableDef &table, int count)
     return {QStringLiteral("В итоговую таблицу %1 не добавлено записей.").arg(table.label)};
 }
 
-void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringList &conditions,
-                                 const QVariantList &bindings, const Visit &visit)
+const SummaryNames &SummaryEngine::names() const
+{
+    if (!m_books)
+        m_books = SummaryRunNames::of(m_choice);
+    return *m_books;
+}
+
+SummaryEngine::Filter SummaryEngine::filterOf(const QStringList &conditions, const QVariantList &bindings)
+{
+    static const QRegularExpression equality(QStringLiteral("^\\s*(\\w+)\\s*=\\s*\\?\\s*$"));
+    Filter filter;
+    int bound = 0;
+    for (const QString &condition : conditions) {
+        if (!condition.contains(u'?')) {
+            filter.fixed.append(condition);
+            continue;
+        }
+        const QRegularExpressionMatch match = equality.match(condition);
+        if (!match.hasMatch() || bound >= bindings.size()) {
+            filter.split = false;
+            return filter;
+        }
+        filter.columns.append(match.captured(1));
+        filter.values.append(bindings.at(bound++));
+    }
+    filter.split = bound == bindings.size();
+    return filter;
+}
+
+QList<SummaryEngine::Group> SummaryEngine::groups(const QStringList &groupColumns, const QStringList &conditions,
+                                                  const QVariantList &bindings) const
 {
     QStringList where{QStringLiteral("kobl=?"), QStringLiteral("god=?")};
     QVariantList values{m_choice.region, m_choice.year};
@@ -83,22 +179,59 @@ void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringL
                         + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))
                         + QStringLiteral(" GROUP BY ") + groupBy.join(u',')
                         + QStringLiteral(" ORDER BY ") + groupBy.join(u',');
-    // Read the whole result first: nested levels run their own queries.
-    QList<QPair<QVariantList, QVariantList>> rows;
-    {
-        QSqlQuery query = dataMdl().run(sql, values);
-        const int aggregates = m_table.aggregates.size();
-        while (query.next()) {
-            QVariantList sums, group;
-            for (int i = 0; i < aggregates; ++i)
-                sums.append(query.value(i));
-            for (int i = 0; i < groupColumns.size(); ++i)
-                group.append(query.value(aggregates + i));
-            rows.append({m_table.finish ? m_table.finish(sums) : sums, group});
-        }
+    QList<Group> rows;
+    QSqlQuery query = forwardQuery(sql, values);
+    const int aggregates = int(m_table.aggregates.size());
+    while (query.next()) {
+        Group group;
+        group.values.reserve(aggregates);
+        for (int i = 0; i < aggregates; ++i)
+            group.values.append(query.value(i));
+        if (m_table.finish)
+            group.values = m_table.finish(group.values);
+        for (int i = 0; i < groupColumns.size(); ++i)
+            group.codes.append(query.value(aggregates + i));
+        rows.append(std::move(group));
     }
-    for (const auto &row : rows)
-        visit(row.first, row.second);
+    return rows;
+}
+
+const SummaryEngine::Level &SummaryEngine::level(const QStringList &parentColumns, const QStringList &groupColumns,
+                                                 const QStringList &fixed)
+{
+    const QString key = parentColumns.join(u',') + u'|' + groupColumns.join(u',') + u'|' + fixed.join(u'&');
+    std::unique_ptr<Level> &held = m_levels[key];
+    if (!held) {
+        held = std::make_unique<Level>();
+        held->groups = groups(parentColumns + groupColumns, fixed, {});
+        for (int i = 0; i < held->groups.size(); ++i)
+            held->byParent[codesKey(held->groups.at(i).codes, parentColumns.size())].append(i);
+    }
+    return *held;
+}
+
+void SummaryEngine::forEachGroup(const QStringList &groupColumns, const QStringList &conditions,
+                                 const QVariantList &bindings, const Visit &visit)
+{
+    // Without values a level is its own statement; with them it is a part
+    // of the level read for every value at once.
+    if (bindings.isEmpty()) {
+        for (const Group &group : groups(groupColumns, conditions, {}))
+            visit(group.values, group.codes);
+        return;
+    }
+    const Filter filter = filterOf(conditions, bindings);
+    if (!filter.split) {
+        for (const Group &group : groups(groupColumns, conditions, bindings))
+            visit(group.values, group.codes);
+        return;
+    }
+    const Level &l = level(filter.columns, groupColumns, filter.fixed);
+    const qsizetype parents = filter.columns.size();
+    for (int i : l.byParent.value(codesKey(filter.values, parents))) {
+        const Group &group = l.groups.at(i);
+        visit(group.values, group.codes.mid(parents));
+    }
 }
 
 bool SummaryEngine::hasData(const QVariantList &values, QList<bool> &rowHasData) const
@@ -209,15 +342,27 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
 
 void SummaryEngine::typesOf(int breed, const QStringList &conditions, const QVariantList &bindings)
 {
-    forEachGroup({QStringLiteral("kpor"), QStringLiteral("ktip")},
-                 conditions + QStringList{QStringLiteral("kpor=?"), QStringLiteral("ktip<>?")},
-                 bindings + QVariantList{breed, breed},
-                 [&](const QVariantList &values, const QVariantList &group) {
-                     appState().key.ktip = group.at(1).toString();
-                     m_names.typName = breedName(group.at(1).toInt());
-                     appState().curTypName = m_names.typName;
-                     writeIfData(values, SummaryHeading::Type);
-                 });
+    const auto visit = [&](const QVariantList &values, const QVariant &type) {
+        appState().key.ktip = type.toString();
+        m_names.typName = names().breed(type.toInt());
+        appState().curTypName = m_names.typName;
+        writeIfData(values, SummaryHeading::Type);
+    };
+    const Filter filter = filterOf(conditions, bindings);
+    if (!filter.split) {
+        forEachGroup({QStringLiteral("kpor"), QStringLiteral("ktip")},
+                     conditions + QStringList{QStringLiteral("kpor=?"), QStringLiteral("ktip<>?")},
+                     bindings + QVariantList{breed, breed},
+                     [&](const QVariantList &values, const QVariantList &group) { visit(values, group.at(1)); });
+        return;
+    }
+    // The types of every breed under the same conditions, read once.
+    const Level &types = level(filter.columns + QStringList{QStringLiteral("kpor")}, {QStringLiteral("ktip")},
+                               filter.fixed + QStringList{QStringLiteral("ktip<>kpor")});
+    for (int i : types.byParent.value(codesKey(filter.values + QVariantList{breed}, filter.columns.size() + 1))) {
+        const Group &group = types.groups.at(i);
+        visit(group.values, group.codes.last());
+    }
 }
 
 void SummaryEngine::breedsAndTypes(const QStringList &conditions, const QVariantList &bindings, bool counted)
@@ -228,7 +373,7 @@ void SummaryEngine::breedsAndTypes(const QStringList &conditions, const QVariant
                      QList<bool> rows;
                      if (!hasData(values, rows))
                          return;
-                     m_names.porName = breedName(breed);
+                     m_names.porName = names().breed(breed);
                      appState().key.kpor = QString::number(breed);
                      appState().curPorName = m_names.porName;
                      if (counted)
@@ -264,9 +409,8 @@ void SummaryEngine::farmRecord(const QVariantList &values, const QVariantList &g
     QList<bool> rows;
     if (!hasData(values, rows))
         return;
-    m_names.xozName = lookupName(QStringLiteral("select im from kodxoz where kodr=? and kodraj=? and kodx=?"),
-                                 {m_choice.region, *m_choice.district, group.at(0)});
-    m_names.porName = breedName(group.at(2).toInt());
+    m_names.xozName = names().farm(group.at(0));
+    m_names.porName = names().breed(group.at(2).toInt());
     appState().key.kh = group.at(0).toString();
     appState().key.kpor = group.at(2).toString();
     appState().curXozName = m_names.xozName;
@@ -301,8 +445,7 @@ int SummaryEngine::run()
                      QList<bool> rows;
                      if (!hasData(values, rows))
                          return;
-                     m_names.katXozName =
-                         lookupName(QStringLiteral("select imy from kodkx where kkx=?"), {category});
+                     m_names.katXozName = names().category(category);
                      appState().key.kkh = QString::number(category);
                      appState().curKatXozName = m_names.katXozName;
                      ++m_count;

@@ -2,9 +2,13 @@
 
 #include "summary/summarysheet.h"
 
+#include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace stadex {
@@ -70,12 +74,54 @@ struct SummaryChoice {
     QString districtName;
 };
 
+// Runs a statement whose rows are read once, first to last: the rows read
+// are not kept, as a large grouped result would otherwise be twice in memory.
+QSqlQuery forwardQuery(const QString &sql, const QVariantList &values);
+
+// The names of the reference books a summary writes in its headings: read
+// once, each book with one statement, and looked up by code afterwards. A
+// code without a row gives an empty name, as a look-up of it would.
+class SummaryNames {
+public:
+    // Breeds and categories; the farms of the district when one is given.
+    SummaryNames(int region, std::optional<int> district);
+
+    QString breed(const QVariant &code) const;    // sppor.im (breeds and breed types)
+    QString category(const QVariant &code) const; // kodkx.imy
+    QString farm(const QVariant &code) const;     // kodxoz.im of the district
+
+private:
+    QHash<qint64, QString> m_breeds, m_categories, m_farms;
+};
+
+// While it lives, the engines of its region and district share one reading
+// of the books' names: a summary run reads them once for all its tables.
+class SummaryRunNames {
+public:
+    explicit SummaryRunNames(const SummaryChoice &choice);
+    ~SummaryRunNames();
+    SummaryRunNames(const SummaryRunNames &) = delete;
+    SummaryRunNames &operator=(const SummaryRunNames &) = delete;
+
+    // The names for the choice: the run's when one lives for it, else read now.
+    static std::shared_ptr<const SummaryNames> of(const SummaryChoice &choice);
+
+private:
+    int m_region;
+    std::optional<int> m_district;
+    std::shared_ptr<const SummaryNames> m_names;
+    SummaryRunNames *m_outer;
+};
+
 enum class SummaryHeading { None, Pedigree, Breed, Type, Category, Farm };
 
 // Sums one data table level by level (total, breeds with their types,
 // pedigree farms with their breeds and types, farm categories with their
 // breeds and types, and each farm record when a district is chosen) and
-// writes a block per group that has data.
+// writes a block per group that has data. Each level is one grouped
+// statement over the region's rows: the groups of a level nested in another
+// (the breeds of a category, the types of a breed) are read for all its
+// parents at once, when first needed, and found among them by their codes.
 class SummaryEngine {
 public:
     SummaryEngine(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet);
@@ -95,6 +141,9 @@ protected:
     };
     using Visit = std::function<void(const QVariantList &values, const QVariantList &groupColumns)>;
 
+    // Visits the groups of the region's rows that meet the conditions (SQL
+    // over the table's columns; "column=?" takes the next binding), in the
+    // order of their codes.
     void forEachGroup(const QStringList &groupColumns, const QStringList &conditions,
                       const QVariantList &bindings, const Visit &visit);
     bool hasData(const QVariantList &values, QList<bool> &rowHasData) const;
@@ -109,6 +158,8 @@ protected:
     void farmRecord(const QVariantList &values, const QVariantList &group);
     static QStringList farmColumns();
     static const QString &pedigreeFarms();
+    // The books' names of the run.
+    const SummaryNames &names() const;
 
     const SummaryTableDef &m_table;
     const SummaryChoice &m_choice;
@@ -117,6 +168,36 @@ protected:
     int m_count = 0;
     int m_pageNo = 1;
     int m_curRow = 0;
+
+private:
+    // One row of a grouped statement: its codes and the block's values.
+    struct Group {
+        QVariantList codes;
+        QVariantList values;
+    };
+    // A level read for all its parents: its groups and, by the codes of the
+    // parent columns, where each parent's groups stand.
+    struct Level {
+        QList<Group> groups;
+        QHash<QString, QList<int>> byParent;
+    };
+    // Conditions split into equalities on columns (with their values) and
+    // the rest; `split` false when a condition binds a value otherwise.
+    struct Filter {
+        QStringList columns;
+        QVariantList values;
+        QStringList fixed;
+        bool split = true;
+    };
+    static Filter filterOf(const QStringList &conditions, const QVariantList &bindings);
+    QList<Group> groups(const QStringList &groupColumns, const QStringList &conditions,
+                        const QVariantList &bindings) const;
+    // The level grouped by parentColumns + groupColumns under `fixed`, read
+    // once for the engine.
+    const Level &level(const QStringList &parentColumns, const QStringList &groupColumns, const QStringList &fixed);
+
+    mutable std::shared_ptr<const SummaryNames> m_books;
+    std::map<QString, std::unique_ptr<Level>> m_levels;
 };
 
 } // namespace stadex

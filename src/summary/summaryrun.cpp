@@ -4,6 +4,7 @@
 #include "platform/lookup.h"
 #include "platform/state.h"
 #include "platform/errors.h"
+#include "summary/regionfigures.h"
 #include "summary/summarytables.h"
 #include "tables/linkcheckall.h"
 #include "workbook/templatefile.h"
@@ -11,6 +12,10 @@
 #include <QCollator>
 #include <QDir>
 #include <QSqlQuery>
+
+#include <array>
+#include <functional>
+#include <vector>
 
 namespace stadex {
 
@@ -60,11 +65,25 @@ struct KeyRow {
     QString district, farm, category, breed, type;
 };
 
+// Ranks of names: equal ranks for names the order holds equal.
+QHash<QString, int> ranks(QStringList names, const std::function<int(const QString &, const QString &)> &compare)
+{
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end(), [&](const QString &a, const QString &b) { return compare(a, b) < 0; });
+    QHash<QString, int> rank;
+    for (int i = 0, r = 0; i < names.size(); ++i) {
+        if (i > 0 && compare(names.at(i - 1), names.at(i)) != 0)
+            ++r;
+        rank.insert(names.at(i), r);
+    }
+    return rank;
+}
+
 QList<KeyRow> storedKeys(const SummaryChoice &choice)
 {
     QString sql = QStringLiteral(
         "SELECT kodra.im AS rajim, kodxoz.im AS xozim, kodkx.imy AS katim, sppor.im AS porim, "
-        "sppor_1.im AS typim, tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip "
+        "sppor_1.im AS typim, tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip, spobl.im "
         "FROM tabl1 "
         "INNER JOIN spobl ON tabl1.kobl = spobl.kod "
         "INNER JOIN kodra ON tabl1.krn = kodra.kodraj AND tabl1.kobl = kodra.kodr "
@@ -78,10 +97,10 @@ QList<KeyRow> storedKeys(const SummaryChoice &choice)
         sql += QStringLiteral(" AND tabl1.krn=?");
         values.append(*choice.district);
     }
-    sql += QStringLiteral(" ORDER BY tabl1.god, spobl.im, kodra.im, kodxoz.im, kodkx.imy, sppor.im, "
-                          "tabl1.krn, tabl1.kh, tabl1.kkh, tabl1.kpor, tabl1.ktip");
     QList<KeyRow> rows;
-    QSqlQuery query = dataMdl().run(sql, values);
+    QStringList regions;
+    QList<std::array<QVariant, 5>> codes;
+    QSqlQuery query = forwardQuery(sql, values);
     while (query.next()) {
         KeyRow row;
         row.district = query.value(0).toString();
@@ -97,20 +116,51 @@ QList<KeyRow> storedKeys(const SummaryChoice &choice)
         row.key.ktip = query.value(9).toString();
         row.key.god = QString::number(choice.year);
         rows.append(row);
+        regions.append(query.value(10).toString());
+        codes.append({query.value(5), query.value(6), query.value(7), query.value(8), query.value(9)});
     }
-    // Names in the order a Russian reader expects; equal names keep the
-    // order of their codes.
+
+    // Names in the order a Russian reader expects. Equal names keep the order
+    // of the names' bytes and then of the codes, the order of the stored
+    // keys. Each distinct name is placed once: a region repeats a few hundred
+    // names over thousands of keys.
     QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(rows.begin(), rows.end(), [&](const KeyRow &a, const KeyRow &b) {
-        for (const auto &[x, y] : {std::pair{&a.district, &b.district}, std::pair{&a.farm, &b.farm},
-                                   std::pair{&a.category, &b.category}, std::pair{&a.breed, &b.breed}}) {
-            if (const int order = collator.compare(*x, *y))
-                return order < 0;
-        }
-        return false;
+    QStringList names = regions;
+    for (const KeyRow &row : rows)
+        names << row.district << row.farm << row.category << row.breed;
+    const QHash<QString, int> russian =
+        ranks(names, [&](const QString &a, const QString &b) { return collator.compare(a, b); });
+    QHash<QString, QByteArray> utf8;
+    for (const QString &name : names)
+        utf8.insert(name, name.toUtf8());
+    const QHash<QString, int> bytes = ranks(names, [&utf8](const QString &a, const QString &b) {
+        const QByteArray &x = utf8[a], &y = utf8[b];
+        return x < y ? -1 : y < x ? 1 : 0;
     });
-    return rows;
+    struct Ranked {
+        std::array<qint64, 14> order;
+        qsizetype row;
+    };
+    std::vector<Ranked> ranked;
+    ranked.reserve(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const KeyRow &row = rows.at(i);
+        Ranked r{{russian.value(row.district), russian.value(row.farm), russian.value(row.category),
+                  russian.value(row.breed), bytes.value(regions.at(i)), bytes.value(row.district),
+                  bytes.value(row.farm), bytes.value(row.category), bytes.value(row.breed)},
+                 i};
+        for (size_t c = 0; c < 5; ++c)
+            r.order[9 + c] = codes.at(i)[c].toLongLong();
+        ranked.push_back(r);
+    }
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const Ranked &a, const Ranked &b) { return a.order < b.order; });
+    QList<KeyRow> sorted;
+    sorted.reserve(rows.size());
+    for (const Ranked &r : ranked)
+        sorted.append(std::move(rows[r.row]));
+    return sorted;
 }
 
 QString noData(const SummaryRequest &request)
@@ -120,8 +170,12 @@ QString noData(const SummaryRequest &request)
 }
 
 void run(const SummaryRequest &request, const QString &templateName, const SummaryWorkbookOpener &open,
-         SummaryOutcome &outcome)
+         const SummaryWatcher &watch, SummaryOutcome &outcome)
 {
+    const auto tell = [&watch](SummaryStep step, const QString &label) {
+        if (watch)
+            watch(step, label);
+    };
     QStringList &log = outcome.log;
     AppState &state = appState();
     state.curOblName = request.regionName;
@@ -150,6 +204,9 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
         return;
     }
 
+    // The figures of every key first, one statement per linked table; then
+    // the links of each key, as the check of one key runs them.
+    const RegionFigures figures(figuresNeeded(allLinks()), choice.region, choice.district, choice.year);
     bool allPassed = true;
     for (const KeyRow &row : keys) {
         state.key = row.key;
@@ -158,7 +215,7 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
         state.curKatXozName = row.category;
         state.curPorName = row.breed;
         state.curTypName = row.type;
-        const AllLinksResult result = LinkCheckAllTables(row.key);
+        const AllLinksResult result = allLinksOf(figures.of(row.key));
         log += result.lines;
         if (!result.passed) {
             log.append(request.regionName + QStringLiteral("  ") + row.district + QStringLiteral("  ")
@@ -169,6 +226,7 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
         }
     }
     setSelection(request, choice);
+    tell(SummaryStep::KeysChecked, {});
     if (!allPassed) {
         log.append(QStringLiteral("Необходимо исправить межтабличные увязки, а только затем запускать Счет!"));
         return;
@@ -195,11 +253,14 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
 
     int written = 0;
     bool failed = false;
+    const SummaryRunNames names(choice);
     for (const SummaryTableDef &table : summaryTables()) {
         try {
             SummarySheet &sheet = workbook->sheet(table.sheet);
             const int count = table.run ? table.run(table, choice, sheet) : SummaryEngine(table, choice, sheet).run();
+            tell(SummaryStep::SheetWritten, table.label);
             workbook->save();
+            tell(SummaryStep::WorkbookSaved, table.label);
             log += SummaryEngine::logLines(table, count);
             written += count;
         } catch (const Error &e) {
@@ -220,11 +281,11 @@ void run(const SummaryRequest &request, const QString &templateName, const Summa
 } // namespace
 
 SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
-                          const SummaryWorkbookOpener &open)
+                          const SummaryWorkbookOpener &open, const SummaryWatcher &watch)
 {
     SummaryOutcome outcome;
     try {
-        run(request, templateName, open, outcome);
+        run(request, templateName, open, watch, outcome);
     } catch (const Error &e) {
         outcome.error = e.message();
     }

@@ -35,11 +35,19 @@ struct SummaryOutcome {
                            // keeps the lines written before it
 };
 
+// Steps of a run that a progress display or a benchmark may follow.
+enum class SummaryStep {
+    KeysChecked,   // the all-links check of every key is done
+    SheetWritten,  // a table's sheet is written (label given)
+    WorkbookSaved, // the workbook is saved after that table (label given)
+};
+using SummaryWatcher = std::function<void(SummaryStep step, const QString &label)>;
+
 // Checks every stored key of the region (or district) and year against all
 // cross-table links and, when every key passes, sums the report tables into
 // a fresh copy of the summary workbook template `templateName` in doc/; the
-// copy is opened through `open`.
+// copy is opened through `open`. `watch`, when given, hears of each step.
 SummaryOutcome runSummary(const SummaryRequest &request, const QString &templateName,
-                          const SummaryWorkbookOpener &open);
+                          const SummaryWorkbookOpener &open, const SummaryWatcher &watch = {});
 
 } // namespace stadex

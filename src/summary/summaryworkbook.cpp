@@ -4,6 +4,8 @@
 #include "summary/summarytables.h"
 #include "workbook/workbook.h"
 
+#include <QHash>
+
 #include <map>
 
 namespace stadex {
@@ -16,8 +18,14 @@ public:
 
     void setCell(int row, int col, const QVariant &value, bool small) override
     {
-        if (small)
-            m_sheet.setStyle(row, col, m_book.deriveStyle(m_sheet.style(row, col), 8.0));
+        if (small) {
+            // A sheet has few looks: each is derived once.
+            const int style = m_sheet.style(row, col);
+            auto derived = m_small.constFind(style);
+            if (derived == m_small.constEnd())
+                derived = m_small.insert(style, m_book.deriveStyle(style, 8.0));
+            m_sheet.setStyle(row, col, *derived);
+        }
         switch (value.typeId()) {
         case QMetaType::Int:
         case QMetaType::LongLong:
@@ -45,6 +53,7 @@ public:
 private:
     Workbook &m_book;
     Sheet m_sheet;
+    QHash<int, int> m_small; // style -> the same with font size 8
 };
 
 class XlsxSummaryWorkbook : public SummaryWorkbook {

@@ -7,13 +7,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSaveFile>
-#include <QSet>
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <pugixml.hpp>
-#include <tuple>
+#include <string_view>
+#include <vector>
 
 namespace stadex {
 
@@ -99,15 +100,6 @@ QString xmlSafe(const QString &text)
     return result;
 }
 
-QString formatNumber(double value)
-{
-    if (!std::isfinite(value))
-        throw Error(QStringLiteral("Значение не является конечным числом."));
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return QString::fromLatin1(buffer, int(result.ptr - buffer));
-}
-
 struct Range {
     CellRef first, last;
     bool inside(int top, int left, int bottom, int right) const
@@ -184,14 +176,409 @@ std::optional<CellRef> parseCellName(const QString &name)
     return CellRef{row, col};
 }
 
+namespace {
+
+struct Writer : pugi::xml_writer {
+    QByteArray bytes;
+    void write(const void *data, size_t size) override { bytes.append(static_cast<const char *>(data), qsizetype(size)); }
+};
+
+// --- The compact cell model of a worksheet ---------------------------------
+
+struct Cell {
+    enum Kind : quint8 {
+        Blank,  // style only
+        Number, // `number`
+        Shared, // a shared string, `index`
+        Raw,    // kept as read (formula, inline text, boolean, error, a
+                // number whose text would not come back the same): `index`
+                // into the sheet's raw cells
+    };
+    int col = 0;
+    int style = 0;
+    Kind kind = Blank;
+    union {
+        double number = 0;
+        int index;
+    };
+};
+
+struct Row {
+    int r = 0;
+    // Attributes other than r, in document order, unescaped.
+    std::vector<std::pair<QByteArray, QByteArray>> attributes;
+    std::vector<Cell> cells; // by column
+
+    const QByteArray *attribute(const char *name) const
+    {
+        for (const auto &[n, v] : attributes)
+            if (n == name)
+                return &v;
+        return nullptr;
+    }
+    void removeAttribute(const char *name)
+    {
+        std::erase_if(attributes, [name](const auto &a) { return a.first == name; });
+    }
+};
+
+struct ColumnStyle {
+    int min = 0, max = 0, style = 0;
+};
+
+// The rows, cells and merged ranges of a worksheet; the rest of the sheet
+// stays in its XML tree.
+struct SheetModel {
+    std::vector<Row> rows; // by row number
+    std::vector<Range> merges;
+    std::vector<QByteArray> raw; // raw cells: "<c …>…</c>" without r and s
+    std::vector<ColumnStyle> columnStyles;
+
+    Row *findRow(int r, bool create)
+    {
+        auto at = rows.end();
+        if (!rows.empty() && rows.back().r >= r) {
+            if (rows.back().r == r)
+                return &rows.back();
+            at = std::lower_bound(rows.begin(), rows.end(), r, [](const Row &row, int n) { return row.r < n; });
+            if (at->r == r)
+                return &*at;
+        }
+        if (!create)
+            return nullptr;
+        // A row added below the others is mostly as wide as the one above.
+        const size_t width = at == rows.end() && !rows.empty() ? rows.back().cells.size() : 0;
+        at = rows.insert(at, Row{});
+        at->r = r;
+        at->cells.reserve(width);
+        return &*at;
+    }
+
+    static Cell *cellIn(Row &row, int col, bool create, int style)
+    {
+        auto at = row.cells.end();
+        if (!row.cells.empty() && row.cells.back().col >= col) {
+            if (row.cells.back().col == col)
+                return &row.cells.back();
+            at = std::lower_bound(row.cells.begin(), row.cells.end(), col,
+                                  [](const Cell &cell, int c) { return cell.col < c; });
+            if (at->col == col)
+                return &*at;
+        }
+        if (!create)
+            return nullptr;
+        row.removeAttribute("spans"); // a hint only; it may no longer hold
+        at = row.cells.insert(at, Cell{});
+        at->col = col;
+        at->style = style;
+        return &*at;
+    }
+
+    // The style a new cell takes: its row's when the row carries one, else
+    // its column's.
+    int defaultStyle(const Row &row, int col) const
+    {
+        const QByteArray *custom = row.attribute("customFormat");
+        const QByteArray *style = row.attribute("s");
+        if (custom && style && (*custom == "1" || *custom == "true"))
+            return style->toInt();
+        for (const ColumnStyle &c : columnStyles)
+            if (col >= c.min && col <= c.max)
+                return c.style;
+        return 0;
+    }
+
+    Cell *findCell(int r, int col, bool create)
+    {
+        Row *row = findRow(r, create);
+        if (!row)
+            return nullptr;
+        return cellIn(*row, col, create, create ? defaultStyle(*row, col) : 0);
+    }
+};
+
+QByteArray nodeXml(pugi::xml_node node)
+{
+    Writer writer;
+    node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+    return writer.bytes;
+}
+
+bool isTrue(const char *text) { return std::string_view(text) == "1" || std::string_view(text) == "true"; }
+
+// Gives every row and cell its explicit number, which the format lets a
+// writer leave out.
+void normalise(pugi::xml_node worksheet)
+{
+    int lastRow = 0;
+    for (pugi::xml_node row : worksheet.child("sheetData").children("row")) {
+        if (!row.attribute("r"))
+            row.append_attribute("r") = lastRow + 1;
+        lastRow = row.attribute("r").as_int();
+        int lastCol = 0;
+        for (pugi::xml_node cell : row.children("c")) {
+            if (!cell.attribute("r"))
+                cell.append_attribute("r") = ss(cellName(lastRow, lastCol + 1)).c_str();
+            const auto ref = parseCellName(qs(cell.attribute("r").value()));
+            lastCol = ref ? ref->col : lastCol + 1;
+        }
+    }
+}
+
+// A number cell whose text comes back the same when written again is held as
+// a number; any other cell but a plain shared string is held as it was read.
+Cell readCell(pugi::xml_node node, int col, SheetModel &model)
+{
+    Cell cell;
+    cell.col = col;
+    cell.style = node.attribute("s").as_int();
+    int extraAttributes = 0;
+    for (pugi::xml_attribute a : node.attributes()) {
+        const std::string_view n = a.name();
+        if (n != "r" && n != "s" && n != "t")
+            ++extraAttributes;
+    }
+    const std::string_view type = node.attribute("t").value();
+    pugi::xml_node first = node.first_child();
+    const bool onlyValue = first && std::string_view(first.name()) == "v" && !first.next_sibling();
+    if (!first && !node.attribute("t") && extraAttributes == 0)
+        return cell;
+    if (onlyValue && extraAttributes == 0) {
+        const char *text = first.text().get();
+        if (type == "s") {
+            cell.kind = Cell::Shared;
+            cell.index = first.text().as_int();
+            return cell;
+        }
+        if (!node.attribute("t")) {
+            double value = 0;
+            const std::string_view view(text);
+            const auto parsed = std::from_chars(view.data(), view.data() + view.size(), value);
+            char again[64];
+            const auto written = std::to_chars(again, again + sizeof again, value);
+            if (parsed.ec == std::errc() && parsed.ptr == view.data() + view.size() && std::isfinite(value)
+                && std::string_view(again, size_t(written.ptr - again)) == view) {
+                cell.kind = Cell::Number;
+                cell.number = value;
+                return cell;
+            }
+        }
+    }
+    pugi::xml_document scratch;
+    pugi::xml_node copy = scratch.append_copy(node);
+    copy.remove_attribute("r");
+    copy.remove_attribute("s");
+    cell.kind = Cell::Raw;
+    cell.index = int(model.raw.size());
+    model.raw.push_back(nodeXml(copy));
+    return cell;
+}
+
+// Moves the rows and merged ranges of a worksheet's tree into its model.
+void loadModel(pugi::xml_node worksheet, SheetModel &model)
+{
+    normalise(worksheet);
+    for (pugi::xml_node col : worksheet.child("cols").children("col"))
+        if (const int style = col.attribute("style").as_int())
+            model.columnStyles.push_back({col.attribute("min").as_int(), col.attribute("max").as_int(), style});
+
+    pugi::xml_node sheetData = worksheetChild(worksheet, "sheetData");
+    for (pugi::xml_node rowNode : sheetData.children("row")) {
+        Row *row = model.findRow(rowNode.attribute("r").as_int(), true);
+        for (pugi::xml_attribute a : rowNode.attributes())
+            if (std::string_view(a.name()) != "r")
+                row->attributes.emplace_back(QByteArray(a.name()), QByteArray(a.value()));
+        for (pugi::xml_node cellNode : rowNode.children("c")) {
+            const auto ref = parseCellName(qs(cellNode.attribute("r").value()));
+            if (!ref)
+                continue;
+            const Cell cell = readCell(cellNode, ref->col, model);
+            auto at = std::lower_bound(row->cells.begin(), row->cells.end(), ref->col,
+                                       [](const Cell &c, int col) { return c.col < col; });
+            if (at == row->cells.end() || at->col != ref->col) // a second cell of the same place is dropped
+                row->cells.insert(at, cell);
+        }
+    }
+    while (pugi::xml_node child = sheetData.first_child())
+        sheetData.remove_child(child);
+
+    if (pugi::xml_node mergeCells = worksheet.child("mergeCells")) {
+        for (pugi::xml_node merge : mergeCells.children("mergeCell"))
+            if (auto range = parseRange(qs(merge.attribute("ref").value())))
+                model.merges.push_back(*range);
+        worksheet.remove_child(mergeCells);
+    }
+}
+
+// Appends to a byte array through a cached pointer: the rows of a large
+// sheet are millions of small pieces.
+class Output {
+public:
+    explicit Output(QByteArray &bytes) : m_bytes(bytes), m_size(bytes.size()) { m_data = m_bytes.data(); }
+    ~Output() { m_bytes.resize(m_size); }
+    Output(const Output &) = delete;
+    Output &operator=(const Output &) = delete;
+
+    void put(char c)
+    {
+        need(1);
+        m_data[m_size++] = c;
+    }
+    void put(const char *text, qsizetype n)
+    {
+        need(n);
+        memcpy(m_data + m_size, text, size_t(n));
+        m_size += n;
+    }
+    template <size_t N>
+    void put(const char (&literal)[N])
+    {
+        put(literal, qsizetype(N - 1));
+    }
+    void put(const QByteArray &bytes) { put(bytes.constData(), bytes.size()); }
+    template <typename Number>
+    void number(Number value)
+    {
+        need(32);
+        const auto result = std::to_chars(m_data + m_size, m_data + m_size + 32, value);
+        m_size = result.ptr - m_data;
+    }
+    void escaped(const QByteArray &text)
+    {
+        for (char c : text) {
+            switch (c) {
+            case '&': put("&amp;"); break;
+            case '<': put("&lt;"); break;
+            case '>': put("&gt;"); break;
+            case '"': put("&quot;"); break;
+            case '\r': put("&#13;"); break;
+            case '\n': put("&#10;"); break;
+            case '\t': put("&#9;"); break;
+            default: put(c);
+            }
+        }
+    }
+
+private:
+    void need(qsizetype n)
+    {
+        if (m_size + n <= m_bytes.size())
+            return;
+        m_bytes.resize(std::max({m_bytes.capacity(), m_bytes.size() * 2, m_size + n + 4096}));
+        m_data = m_bytes.data();
+    }
+
+    QByteArray &m_bytes;
+    qsizetype m_size;
+    char *m_data;
+};
+
+// Column letters, made once per column.
+class ColumnLetters {
+public:
+    const QByteArray &operator()(int col)
+    {
+        if (col >= int(m_letters.size()))
+            m_letters.resize(size_t(col) + 1);
+        QByteArray &letters = m_letters[size_t(col)];
+        if (letters.isEmpty())
+            for (int c = col; c > 0; c = (c - 1) / 26)
+                letters.prepend(char('A' + (c - 1) % 26));
+        return letters;
+    }
+
+private:
+    std::vector<QByteArray> m_letters;
+};
+
+void writeRows(Output &out, const SheetModel &model)
+{
+    ColumnLetters letters;
+    for (const Row &row : model.rows) {
+        out.put("<row r=\"");
+        out.number(row.r);
+        out.put('"');
+        for (const auto &[name, value] : row.attributes) {
+            out.put(' ');
+            out.put(name);
+            out.put("=\"");
+            out.escaped(value);
+            out.put('"');
+        }
+        if (row.cells.empty()) {
+            out.put("/>");
+            continue;
+        }
+        out.put('>');
+        for (const Cell &cell : row.cells) {
+            out.put("<c r=\"");
+            out.put(letters(cell.col));
+            out.number(row.r);
+            out.put('"');
+            if (cell.style != 0) {
+                out.put(" s=\"");
+                out.number(cell.style);
+                out.put('"');
+            }
+            switch (cell.kind) {
+            case Cell::Blank:
+                out.put("/>");
+                break;
+            case Cell::Number:
+                out.put("><v>");
+                out.number(cell.number);
+                out.put("</v></c>");
+                break;
+            case Cell::Shared:
+                out.put(" t=\"s\"><v>");
+                out.number(cell.index);
+                out.put("</v></c>");
+                break;
+            case Cell::Raw: {
+                const QByteArray &raw = model.raw[size_t(cell.index)];
+                out.put(raw.constData() + 2, raw.size() - 2); // past "<c"
+                break;
+            }
+            }
+        }
+        out.put("</row>");
+    }
+}
+
+void writeMerges(Output &out, const SheetModel &model)
+{
+    for (const Range &range : model.merges) {
+        const QByteArray ref = (cellName(range.first.row, range.first.col) + u':'
+                                + cellName(range.last.row, range.last.col)).toLatin1();
+        out.put("<mergeCell ref=\"");
+        out.put(ref);
+        out.put("\"/>");
+    }
+}
+
+} // namespace
+
 struct Workbook::Data {
+    // A part of the package: its bytes as read, its tree once parsed, its
+    // cell model once a worksheet's cells are used, and its deflated bytes
+    // as last saved.
+    struct Part {
+        QString name;
+        QByteArray data;
+        std::unique_ptr<pugi::xml_document> doc;
+        std::unique_ptr<SheetModel> model;
+        bool changed = false; // since it was last packed
+        std::optional<PackedEntry> packed;
+    };
+
     QString path;
-    QList<ZipEntry> entries;
-    std::map<QString, std::unique_ptr<pugi::xml_document>> parsed;
+    std::vector<std::unique_ptr<Part>> parts; // archive order
+    QHash<QString, Part *> partByName;
     QString workbookPart;
     struct SheetInfo {
         QString name;
         QString part;
+        Part *data = nullptr; // the part named `part`
     };
     QList<SheetInfo> sheets;
     QString stylesPart;
@@ -199,79 +586,92 @@ struct Workbook::Data {
     QStringList shared;
     QHash<QString, int> sharedIndex;
     bool sharedLoaded = false;
-    QSet<int> normalised;
-    std::map<std::tuple<int, int, QString>, int> derived;
-
-    ZipEntry *entry(const QString &name)
+    struct DerivedKey {
+        int style, size;
+        QString format;
+        bool operator==(const DerivedKey &) const = default;
+    };
+    friend size_t qHash(const DerivedKey &key, size_t seed = 0)
     {
-        for (ZipEntry &e : entries)
-            if (e.name == name)
-                return &e;
-        return nullptr;
+        return qHashMulti(seed, key.style, key.size, key.format);
+    }
+    QHash<DerivedKey, int> derived;
+
+    Part *part(const QString &name) const { return partByName.value(name); }
+
+    static void touch(Part &p)
+    {
+        p.changed = true;
+        if (p.packed)
+            p.packed.reset();
+    }
+    void touch(const QString &name)
+    {
+        if (Part *p = part(name))
+            touch(*p);
     }
 
-    pugi::xml_document &doc(const QString &part)
+    pugi::xml_document &doc(const QString &name)
     {
-        auto found = parsed.find(part);
-        if (found != parsed.end())
-            return *found->second;
-        ZipEntry *e = entry(part);
-        if (!e)
-            throw Error(QStringLiteral("В книге %1 нет части %2.").arg(path, part));
+        Part *p = part(name);
+        if (!p)
+            throw Error(QStringLiteral("В книге %1 нет части %2.").arg(path, name));
+        if (p->doc)
+            return *p->doc;
         auto document = std::make_unique<pugi::xml_document>();
         const pugi::xml_parse_result result =
-            document->load_buffer(e->data.constData(), size_t(e->data.size()), kParseOptions);
+            document->load_buffer(p->data.constData(), size_t(p->data.size()), kParseOptions);
         if (!result)
-            throw Error(QStringLiteral("Часть %1 книги %2 повреждена: %3").arg(part, path, qs(result.description())));
-        pugi::xml_document &ref = *document;
-        parsed.emplace(part, std::move(document));
-        return ref;
+            throw Error(QStringLiteral("Часть %1 книги %2 повреждена: %3").arg(name, path, qs(result.description())));
+        p->doc = std::move(document);
+        return *p->doc;
     }
 
     // Adds a new part holding an empty document.
-    pugi::xml_document &addPart(const QString &part)
+    pugi::xml_document &addPart(const QString &name)
     {
-        entries.append(ZipEntry{part, {}});
-        auto document = std::make_unique<pugi::xml_document>();
-        pugi::xml_node decl = document->append_child(pugi::node_declaration);
+        auto p = std::make_unique<Part>();
+        p->name = name;
+        p->doc = std::make_unique<pugi::xml_document>();
+        pugi::xml_node decl = p->doc->append_child(pugi::node_declaration);
         decl.append_attribute("version") = "1.0";
         decl.append_attribute("encoding") = "UTF-8";
         decl.append_attribute("standalone") = "yes";
-        pugi::xml_document &ref = *document;
-        parsed.emplace(part, std::move(document));
+        p->changed = true;
+        pugi::xml_document &ref = *p->doc;
+        partByName.insert(name, p.get());
+        parts.push_back(std::move(p));
         return ref;
     }
 
     pugi::xml_node worksheet(int index)
     {
-        pugi::xml_document &document = doc(sheets[index].part);
-        pugi::xml_node root = document.document_element();
+        Part &p = *sheets[index].data;
+        if (p.model)
+            return p.doc->document_element();
+        pugi::xml_node root = doc(p.name).document_element();
         if (std::string_view(root.name()) != "worksheet")
             throw Error(QStringLiteral("Лист %1 книги %2 не является листом таблицы.").arg(sheets[index].name, path));
-        if (!normalised.contains(index)) {
-            normalise(root);
-            normalised.insert(index);
-        }
+        auto model = std::make_unique<SheetModel>();
+        loadModel(root, *model);
+        p.model = std::move(model);
         return root;
     }
 
-    // Gives every row and cell its explicit number, which the format lets a
-    // writer leave out.
-    static void normalise(pugi::xml_node worksheet)
+    SheetModel &model(int index)
     {
-        int lastRow = 0;
-        for (pugi::xml_node row : worksheet.child("sheetData").children("row")) {
-            if (!row.attribute("r"))
-                row.append_attribute("r") = lastRow + 1;
-            lastRow = row.attribute("r").as_int();
-            int lastCol = 0;
-            for (pugi::xml_node cell : row.children("c")) {
-                if (!cell.attribute("r"))
-                    cell.append_attribute("r") = ss(cellName(lastRow, lastCol + 1)).c_str();
-                const auto ref = parseCellName(qs(cell.attribute("r").value()));
-                lastCol = ref ? ref->col : lastCol + 1;
-            }
-        }
+        Part &p = *sheets[index].data;
+        if (!p.model)
+            worksheet(index);
+        return *p.model;
+    }
+
+    // The sheet's model, to be changed.
+    SheetModel &changing(int index)
+    {
+        SheetModel &m = model(index);
+        touch(*sheets[index].data);
+        return m;
     }
 
     void loadShared()
@@ -302,6 +702,7 @@ struct Workbook::Data {
         pugi::xml_node t = item.append_child("t");
         t.append_attribute("xml:space") = "preserve";
         t.text() = ss(text).c_str();
+        touch(sharedPart);
         shared.append(text);
         const int index = int(shared.size()) - 1;
         sharedIndex.insert(text, index);
@@ -314,7 +715,8 @@ struct Workbook::Data {
         pugi::xml_node sst = addPart(sharedPart).append_child("sst");
         sst.append_attribute("xmlns") = kMainNamespace;
 
-        pugi::xml_node rels = doc(relsOf(workbookPart)).document_element();
+        const QString relsPart = relsOf(workbookPart);
+        pugi::xml_node rels = doc(relsPart).document_element();
         QStringList ids;
         for (pugi::xml_node rel : rels.children("Relationship"))
             ids << qs(rel.attribute("Id").value());
@@ -325,11 +727,14 @@ struct Workbook::Data {
         rel.append_attribute("Id") = ss(QStringLiteral("rId%1").arg(n)).c_str();
         rel.append_attribute("Type") = kRelSharedStrings;
         rel.append_attribute("Target") = "sharedStrings.xml";
+        touch(relsPart);
 
-        pugi::xml_node types = doc(QStringLiteral("[Content_Types].xml")).document_element();
+        const QString typesPart = QStringLiteral("[Content_Types].xml");
+        pugi::xml_node types = doc(typesPart).document_element();
         pugi::xml_node over = types.append_child("Override");
         over.append_attribute("PartName") = ss(u'/' + sharedPart).c_str();
         over.append_attribute("ContentType") = kSharedStringsType;
+        touch(typesPart);
     }
 
     pugi::xml_node styleSheet()
@@ -397,142 +802,103 @@ struct Workbook::Data {
         return maxId + 1;
     }
 
-    void updateDimension(pugi::xml_node worksheet)
+    // The worksheet's XML: its tree with the model's rows and merged ranges
+    // put in place.
+    QByteArray sheetXml(int index)
     {
+        pugi::xml_node root = worksheet(index);
+        const SheetModel &m = *sheets[index].data->model;
+
         int top = 0, left = 0, bottom = 0, right = 0;
-        for (pugi::xml_node row : worksheet.child("sheetData").children("row"))
-            for (pugi::xml_node cell : row.children("c")) {
-                const auto ref = parseCellName(qs(cell.attribute("r").value()));
-                if (!ref)
-                    continue;
-                if (top == 0 || ref->row < top) top = ref->row;
-                if (left == 0 || ref->col < left) left = ref->col;
-                bottom = std::max(bottom, ref->row);
-                right = std::max(right, ref->col);
+        for (const Row &row : m.rows)
+            for (const Cell &cell : row.cells) {
+                if (top == 0 || row.r < top) top = row.r;
+                if (left == 0 || cell.col < left) left = cell.col;
+                bottom = std::max(bottom, row.r);
+                right = std::max(right, cell.col);
             }
-        const QString ref = top == 0 ? QStringLiteral("A1")
-                                     : cellName(top, left) + u':' + cellName(bottom, right);
-        pugi::xml_node dimension = worksheetChild(worksheet, "dimension");
+        const QString ref = top == 0 ? QStringLiteral("A1") : cellName(top, left) + u':' + cellName(bottom, right);
+        pugi::xml_node dimension = worksheetChild(root, "dimension");
         pugi::xml_attribute attr = dimension.attribute("ref");
         if (!attr)
             attr = dimension.append_attribute("ref");
         attr = ss(ref).c_str();
-    }
-};
 
-namespace {
-
-struct Writer : pugi::xml_writer {
-    QByteArray bytes;
-    void write(const void *data, size_t size) override { bytes.append(static_cast<const char *>(data), qsizetype(size)); }
-};
-
-int columnOf(pugi::xml_node cell)
-{
-    const auto ref = parseCellName(qs(cell.attribute("r").value()));
-    return ref ? ref->col : 0;
-}
-
-// The last element child of the node, skipping text between elements.
-pugi::xml_node lastElement(pugi::xml_node parent, const char *name)
-{
-    pugi::xml_node node = parent.last_child();
-    while (node && node.type() != pugi::node_element)
-        node = node.previous_sibling();
-    return node && std::string_view(node.name()) == name ? node : pugi::xml_node();
-}
-
-pugi::xml_node findRow(pugi::xml_node sheetData, int row, bool create)
-{
-    // Rows are mostly written in order: a row at or past the last one is
-    // found without walking the sheet.
-    if (pugi::xml_node last = lastElement(sheetData, "row")) {
-        const int r = last.attribute("r").as_int();
-        if (r == row)
-            return last;
-        if (r < row) {
-            if (!create)
-                return {};
-            pugi::xml_node added = sheetData.insert_child_after("row", last);
-            added.append_attribute("r") = row;
-            return added;
+        // Markers where the rows and the ranges go.
+        pugi::xml_node sheetData = worksheetChild(root, "sheetData");
+        pugi::xml_node rowsMark = sheetData.append_child(pugi::node_pi);
+        rowsMark.set_name("stadex-rows");
+        pugi::xml_node mergeCells;
+        if (!m.merges.empty()) {
+            mergeCells = worksheetChild(root, "mergeCells");
+            mergeCells.append_attribute("count") = int(m.merges.size());
+            mergeCells.append_child(pugi::node_pi).set_name("stadex-merges");
         }
-    }
-    for (pugi::xml_node node : sheetData.children("row")) {
-        const int r = node.attribute("r").as_int();
-        if (r == row)
-            return node;
-        if (r > row) {
-            if (!create)
-                return {};
-            pugi::xml_node added = sheetData.insert_child_before("row", node);
-            added.append_attribute("r") = row;
-            return added;
-        }
-    }
-    if (!create)
-        return {};
-    pugi::xml_node added = sheetData.append_child("row");
-    added.append_attribute("r") = row;
-    return added;
-}
+        Writer writer;
+        sheets[index].data->doc->save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+        sheetData.remove_child(rowsMark);
+        if (mergeCells)
+            root.remove_child(mergeCells);
 
-// The style a new cell takes: its row's when the row carries one, else its
-// column's.
-int defaultStyle(pugi::xml_node worksheet, pugi::xml_node row, int col)
-{
-    if (row.attribute("customFormat").as_bool() && row.attribute("s"))
-        return row.attribute("s").as_int();
-    for (pugi::xml_node c : worksheet.child("cols").children("col"))
-        if (col >= c.attribute("min").as_int() && col <= c.attribute("max").as_int())
-            return c.attribute("style").as_int();
-    return 0;
-}
-
-pugi::xml_node findCell(pugi::xml_node worksheet, int row, int col, bool create)
-{
-    pugi::xml_node sheetData = worksheetChild(worksheet, "sheetData");
-    pugi::xml_node rowNode = findRow(sheetData, row, create);
-    if (!rowNode)
-        return {};
-    pugi::xml_node before;
-    // Past the row's last cell the new one goes at the end without a walk.
-    const pugi::xml_node last = lastElement(rowNode, "c");
-    if (last && columnOf(last) >= col) {
-        for (pugi::xml_node cell : rowNode.children("c")) {
-            const int c = columnOf(cell);
-            if (c == col)
-                return cell;
-            if (c > col) {
-                before = cell;
-                break;
+        const QByteArray &tree = writer.bytes;
+        const qsizetype rowsAt = tree.indexOf("<?stadex-rows?>");
+        const qsizetype mergesAt = mergeCells ? tree.indexOf("<?stadex-merges?>") : -1;
+        if (rowsAt < 0 || (mergeCells && mergesAt < rowsAt))
+            throw Error(QStringLiteral("Не удалось записать лист %1.").arg(sheets[index].name));
+        qsizetype cells = 0;
+        for (const Row &row : m.rows)
+            cells += qsizetype(row.cells.size());
+        QByteArray bytes;
+        bytes.reserve(tree.size() + cells * 36 + qsizetype(m.rows.size()) * 24 + qsizetype(m.merges.size()) * 32);
+        {
+            Output out(bytes);
+            out.put(tree.constData(), rowsAt);
+            writeRows(out, m);
+            const qsizetype afterRows = rowsAt + qsizetype(strlen("<?stadex-rows?>"));
+            if (mergeCells) {
+                out.put(tree.constData() + afterRows, mergesAt - afterRows);
+                writeMerges(out, m);
+                const qsizetype afterMerges = mergesAt + qsizetype(strlen("<?stadex-merges?>"));
+                out.put(tree.constData() + afterMerges, tree.size() - afterMerges);
+            } else {
+                out.put(tree.constData() + afterRows, tree.size() - afterRows);
             }
         }
+        return bytes;
     }
-    if (!create)
-        return {};
-    rowNode.remove_attribute("spans"); // a hint only; it may no longer hold
-    pugi::xml_node cell = before ? rowNode.insert_child_before("c", before) : rowNode.append_child("c");
-    cell.append_attribute("r") = ss(cellName(row, col)).c_str();
-    if (const int style = defaultStyle(worksheet, rowNode, col))
-        cell.append_attribute("s") = style;
-    return cell;
-}
 
-void dropValue(pugi::xml_node cell)
-{
-    cell.remove_attribute("t");
-    cell.remove_attribute("cm");
-    cell.remove_attribute("vm");
-    while (pugi::xml_node v = cell.child("v"))
-        cell.remove_child(v);
-    while (pugi::xml_node f = cell.child("f"))
-        cell.remove_child(f);
-    while (pugi::xml_node is = cell.child("is"))
-        cell.remove_child(is);
-}
-
-} // namespace
+    // The part deflated as it stands now; a part unchanged since it was last
+    // packed is not written again.
+    const PackedEntry &packed(Part &p)
+    {
+        if (p.packed)
+            return *p.packed;
+        QByteArray bytes;
+        if (p.changed && p.model) {
+            int index = 0;
+            while (sheets[index].data != &p)
+                ++index;
+            bytes = sheetXml(index);
+        } else if (p.changed && p.doc) {
+            if (p.name == sharedPart) {
+                pugi::xml_node sst = p.doc->document_element();
+                sst.remove_attribute("count");
+                sst.remove_attribute("uniqueCount");
+                sst.append_attribute("uniqueCount") = countChildren(sst, "si");
+            }
+            Writer writer;
+            p.doc->save(writer, "", pugi::format_raw, pugi::encoding_utf8);
+            bytes = writer.bytes;
+        } else {
+            bytes = p.data;
+        }
+        p.packed = packEntry(p.name, bytes);
+        p.changed = false;
+        if (p.doc)
+            p.data = QByteArray(); // the tree holds it now
+        return *p.packed;
+    }
+};
 
 Workbook::Workbook() : d(std::make_unique<Data>()) {}
 Workbook::Workbook(Workbook &&) noexcept = default;
@@ -544,20 +910,26 @@ Workbook Workbook::open(const QString &path)
     Workbook book;
     Data &data = *book.d;
     data.path = path;
-    data.entries = readZip(path);
+    for (ZipEntry &entry : readZip(path)) {
+        auto p = std::make_unique<Data::Part>();
+        p->name = entry.name;
+        p->data = std::move(entry.data);
+        data.partByName.insert(p->name, p.get());
+        data.parts.push_back(std::move(p));
+    }
 
     const QString rootRels = QStringLiteral("_rels/.rels");
-    if (!data.entry(rootRels) || !data.entry(QStringLiteral("[Content_Types].xml")))
+    if (!data.part(rootRels) || !data.part(QStringLiteral("[Content_Types].xml")))
         throw Error(QStringLiteral("Файл %1 не является книгой Excel.").arg(path));
     for (pugi::xml_node rel : data.doc(rootRels).document_element().children("Relationship"))
         if (qs(rel.attribute("Type").value()).endsWith(QStringLiteral("/officeDocument")))
             data.workbookPart = resolveTarget(QString(), qs(rel.attribute("Target").value()));
-    if (data.workbookPart.isEmpty() || !data.entry(data.workbookPart))
+    if (data.workbookPart.isEmpty() || !data.part(data.workbookPart))
         throw Error(QStringLiteral("Файл %1 не является книгой Excel.").arg(path));
 
     QHash<QString, QString> targets;
     const QString workbookRels = relsOf(data.workbookPart);
-    if (data.entry(workbookRels)) {
+    if (data.part(workbookRels)) {
         for (pugi::xml_node rel : data.doc(workbookRels).document_element().children("Relationship")) {
             const QString type = qs(rel.attribute("Type").value());
             const QString target = resolveTarget(data.workbookPart, qs(rel.attribute("Target").value()));
@@ -571,9 +943,9 @@ Workbook Workbook::open(const QString &path)
     for (pugi::xml_node sheet : data.doc(data.workbookPart).document_element().child("sheets").children("sheet")) {
         const QString id = qs(sheet.attribute("r:id").value());
         const QString part = targets.value(id);
-        if (part.isEmpty() || !data.entry(part))
+        if (part.isEmpty() || !data.part(part))
             continue; // chart sheets and dangling references hold no cells
-        data.sheets.append({qs(sheet.attribute("name").value()), part});
+        data.sheets.append({qs(sheet.attribute("name").value()), part, data.part(part)});
     }
     return book;
 }
@@ -607,6 +979,7 @@ void Workbook::setActiveSheet(const QString &name)
     // The tab index counts every sheet of the workbook, including the ones
     // that hold no cells.
     pugi::xml_node root = d->doc(d->workbookPart).document_element();
+    const QByteArray before = nodeXml(root.child("bookViews"));
     int tab = 0;
     int i = 0;
     for (pugi::xml_node sheet : root.child("sheets").children("sheet")) {
@@ -626,9 +999,12 @@ void Workbook::setActiveSheet(const QString &name)
     active = tab;
     if (view.attribute("firstSheet").as_int() > tab)
         view.remove_attribute("firstSheet");
+    if (nodeXml(views) != before)
+        d->touch(d->workbookPart);
 
     for (int s = 0; s < d->sheets.size(); ++s) {
         pugi::xml_node worksheet = d->worksheet(s);
+        const QByteArray viewsBefore = nodeXml(worksheet.child("sheetViews"));
         pugi::xml_node sheetViews = s == index ? worksheetChild(worksheet, "sheetViews") : worksheet.child("sheetViews");
         if (s == index && !sheetViews.child("sheetView"))
             sheetViews.append_child("sheetView").append_attribute("workbookViewId") = 0;
@@ -637,6 +1013,8 @@ void Workbook::setActiveSheet(const QString &name)
             if (s == index)
                 sheetView.prepend_attribute("tabSelected") = 1;
         }
+        if (nodeXml(sheetViews) != viewsBefore)
+            d->touch(d->sheets[s].part);
     }
 }
 
@@ -651,9 +1029,9 @@ QString Workbook::activeSheet() const
 int Workbook::deriveStyle(int style, std::optional<double> fontSize, const QString &numberFormat)
 {
     const int sizeKey = fontSize ? int(std::lround(*fontSize * 100)) : -1;
-    const auto key = std::make_tuple(style, sizeKey, numberFormat);
-    if (auto found = d->derived.find(key); found != d->derived.end())
-        return found->second;
+    const Data::DerivedKey key{style, sizeKey, numberFormat};
+    if (auto found = d->derived.constFind(key); found != d->derived.constEnd())
+        return *found;
 
     pugi::xml_node sheet = d->styleSheet();
     pugi::xml_node cellXfs = sheet.child("cellXfs");
@@ -681,8 +1059,9 @@ int Workbook::deriveStyle(int style, std::optional<double> fontSize, const QStri
         xf.append_attribute("applyNumberFormat") = 1;
     }
     Data::setCount(cellXfs, "xf");
+    d->touch(d->stylesPart);
     const int index = Data::countChildren(cellXfs, "xf") - 1;
-    d->derived.emplace(key, index);
+    d->derived.insert(key, index);
     return index;
 }
 
@@ -707,28 +1086,18 @@ void Workbook::save() { saveAs(d->path); }
 
 void Workbook::saveAs(const QString &path)
 {
-    QList<ZipEntry> entries = d->entries;
-    for (int s = 0; s < d->sheets.size(); ++s)
-        if (d->parsed.count(d->sheets[s].part))
-            d->updateDimension(d->worksheet(s));
-    if (!d->sharedPart.isEmpty() && d->parsed.count(d->sharedPart)) {
-        pugi::xml_node sst = d->doc(d->sharedPart).document_element();
-        sst.remove_attribute("count");
-        sst.remove_attribute("uniqueCount");
-        sst.append_attribute("uniqueCount") = Data::countChildren(sst, "si");
-    }
-    for (ZipEntry &entry : entries) {
-        auto found = d->parsed.find(entry.name);
-        if (found == d->parsed.end())
-            continue;
-        Writer writer;
-        found->second->save(writer, "", pugi::format_raw, pugi::encoding_utf8);
-        entry.data = writer.bytes;
-    }
-    const QByteArray bytes = buildZip(entries);
+    QList<PackedEntry> entries;
+    entries.reserve(qsizetype(d->parts.size()));
+    for (const auto &p : d->parts)
+        entries.append(d->packed(*p));
 
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    bool written = file.open(QIODevice::WriteOnly);
+    if (written)
+        writePackedZip(entries, [&](const QByteArray &bytes) {
+            written = written && file.write(bytes) == bytes.size();
+        });
+    if (!written || !file.commit())
         throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(path, file.errorString()));
     d->path = path;
 }
@@ -737,38 +1106,61 @@ QString Sheet::name() const { return m_book->d->sheets[m_index].name; }
 
 void Sheet::setNumber(int row, int col, double value)
 {
-    const QString text = formatNumber(value);
-    pugi::xml_node cell = findCell(m_book->d->worksheet(m_index), row, col, true);
-    dropValue(cell);
-    cell.append_child("v").text() = ss(text).c_str();
+    if (!std::isfinite(value))
+        throw Error(QStringLiteral("Значение не является конечным числом."));
+    Cell *cell = m_book->d->changing(m_index).findCell(row, col, true);
+    cell->kind = Cell::Number;
+    cell->number = value;
 }
 
 void Sheet::setText(int row, int col, const QString &text)
 {
     const int index = m_book->d->sharedString(xmlSafe(text));
-    pugi::xml_node cell = findCell(m_book->d->worksheet(m_index), row, col, true);
-    dropValue(cell);
-    cell.append_attribute("t") = "s";
-    cell.append_child("v").text() = index;
+    Cell *cell = m_book->d->changing(m_index).findCell(row, col, true);
+    cell->kind = Cell::Shared;
+    cell->index = index;
 }
 
 void Sheet::clear(int row, int col)
 {
-    if (pugi::xml_node cell = findCell(m_book->d->worksheet(m_index), row, col, false))
-        dropValue(cell);
+    if (Cell *cell = m_book->d->model(m_index).findCell(row, col, false)) {
+        m_book->d->touch(*m_book->d->sheets[m_index].data);
+        cell->kind = Cell::Blank;
+        cell->number = 0;
+    }
 }
 
 CellValue Sheet::value(int row, int col) const
 {
     CellValue result;
-    pugi::xml_node cell = findCell(m_book->d->worksheet(m_index), row, col, false);
+    SheetModel &model = m_book->d->model(m_index);
+    const Cell *cell = model.findCell(row, col, false);
     if (!cell)
         return result;
-    const std::string_view type = cell.attribute("t").value();
-    pugi::xml_node v = cell.child("v");
+    switch (cell->kind) {
+    case Cell::Blank:
+        return result;
+    case Cell::Number:
+        result.kind = CellValue::Kind::Number;
+        result.number = cell->number;
+        return result;
+    case Cell::Shared:
+        m_book->d->loadShared();
+        result.kind = CellValue::Kind::Text;
+        result.text = m_book->d->shared.value(cell->index);
+        return result;
+    case Cell::Raw:
+        break;
+    }
+    pugi::xml_document scratch;
+    const QByteArray &xml = model.raw[size_t(cell->index)];
+    scratch.load_buffer(xml.constData(), size_t(xml.size()), kParseOptions);
+    pugi::xml_node node = scratch.first_child();
+    const std::string_view type = node.attribute("t").value();
+    pugi::xml_node v = node.child("v");
     if (type == "inlineStr") {
         result.kind = CellValue::Kind::Text;
-        result.text = itemText(cell.child("is"));
+        result.text = itemText(node.child("is"));
     } else if (!v) {
         return result;
     } else if (type == "s") {
@@ -793,114 +1185,80 @@ CellValue Sheet::value(int row, int col) const
 
 int Sheet::style(int row, int col) const
 {
-    pugi::xml_node worksheet = m_book->d->worksheet(m_index);
-    if (pugi::xml_node cell = findCell(worksheet, row, col, false))
-        return cell.attribute("s").as_int();
-    return 0;
+    const Cell *cell = m_book->d->model(m_index).findCell(row, col, false);
+    return cell ? cell->style : 0;
 }
 
 void Sheet::setStyle(int row, int col, int style)
 {
-    pugi::xml_node cell = findCell(m_book->d->worksheet(m_index), row, col, true);
-    cell.remove_attribute("s");
-    if (style != 0)
-        cell.append_attribute("s") = style;
+    m_book->d->changing(m_index).findCell(row, col, true)->style = style;
 }
 
 void Sheet::copyBlock(int top, int left, int bottom, int right, int toRow, int toCol)
 {
-    pugi::xml_node worksheet = m_book->d->worksheet(m_index);
-    pugi::xml_node sheetData = worksheetChild(worksheet, "sheetData");
+    SheetModel &m = m_book->d->changing(m_index);
 
     // Take the source first: the destination may overlap it.
-    pugi::xml_document scratch;
-    pugi::xml_node held = scratch.append_child("held");
-    std::map<int, std::pair<QString, bool>> heights;
-    for (int r = top; r <= bottom; ++r) {
-        pugi::xml_node rowNode = findRow(sheetData, r, false);
-        if (rowNode && rowNode.attribute("ht"))
-            heights[r] = {qs(rowNode.attribute("ht").value()), rowNode.attribute("customHeight").as_bool()};
-        for (int c = left; c <= right; ++c)
-            if (pugi::xml_node cell = findCell(worksheet, r, c, false)) {
-                pugi::xml_node copy = held.append_copy(cell);
-                copy.append_attribute("stadex-row") = r - top;
-                copy.append_attribute("stadex-col") = c - left;
-            }
+    struct Held {
+        int dr, dc;
+        Cell cell;
+    };
+    std::vector<Held> held;
+    std::vector<std::pair<int, std::pair<QByteArray, bool>>> heights;
+    auto rowAt = std::lower_bound(m.rows.begin(), m.rows.end(), top, [](const Row &row, int n) { return row.r < n; });
+    for (; rowAt != m.rows.end() && rowAt->r <= bottom; ++rowAt) {
+        if (const QByteArray *ht = rowAt->attribute("ht")) {
+            const QByteArray *custom = rowAt->attribute("customHeight");
+            heights.push_back({rowAt->r, {*ht, custom && isTrue(custom->constData())}});
+        }
+        for (const Cell &cell : rowAt->cells)
+            if (cell.col >= left && cell.col <= right)
+                held.push_back({rowAt->r - top, cell.col - left, cell});
     }
-    QList<Range> merges;
-    pugi::xml_node mergeCells = worksheet.child("mergeCells");
-    for (pugi::xml_node merge : mergeCells.children("mergeCell"))
-        if (auto range = parseRange(qs(merge.attribute("ref").value())); range && range->inside(top, left, bottom, right))
-            merges.append(*range);
+    std::vector<Range> merges;
+    for (const Range &range : m.merges)
+        if (range.inside(top, left, bottom, right))
+            merges.push_back(range);
 
     const int dBottom = toRow + bottom - top;
     const int dRight = toCol + right - left;
-    for (int r = toRow; r <= dBottom; ++r) {
-        pugi::xml_node rowNode = findRow(sheetData, r, false);
-        if (!rowNode)
-            continue;
-        for (int c = toCol; c <= dRight; ++c)
-            if (pugi::xml_node cell = findCell(worksheet, r, c, false))
-                rowNode.remove_child(cell);
-    }
-    for (pugi::xml_node copy : held.children("c")) {
-        const int r = toRow + copy.attribute("stadex-row").as_int();
-        const int c = toCol + copy.attribute("stadex-col").as_int();
-        pugi::xml_node cell = findCell(worksheet, r, c, true);
-        cell.remove_attribute("s");
-        for (pugi::xml_attribute attr : copy.attributes()) {
-            const std::string_view n = attr.name();
-            if (n != "r" && n != "stadex-row" && n != "stadex-col")
-                cell.append_attribute(attr.name()) = attr.value();
-        }
-        for (pugi::xml_node child : copy.children())
-            cell.append_copy(child);
+    rowAt = std::lower_bound(m.rows.begin(), m.rows.end(), toRow, [](const Row &row, int n) { return row.r < n; });
+    for (; rowAt != m.rows.end() && rowAt->r <= dBottom; ++rowAt)
+        std::erase_if(rowAt->cells, [&](const Cell &cell) { return cell.col >= toCol && cell.col <= dRight; });
+    for (const Held &h : held) {
+        Cell *cell = m.findCell(toRow + h.dr, toCol + h.dc, true);
+        *cell = h.cell;
+        cell->col = toCol + h.dc;
     }
     for (const auto &[r, height] : heights) {
-        pugi::xml_node rowNode = findRow(sheetData, toRow + r - top, true);
-        rowNode.remove_attribute("ht");
-        rowNode.remove_attribute("customHeight");
-        rowNode.append_attribute("ht") = ss(height.first).c_str();
+        Row *row = m.findRow(toRow + r - top, true);
+        row->removeAttribute("ht");
+        row->removeAttribute("customHeight");
+        row->attributes.emplace_back(QByteArray("ht"), height.first);
         if (height.second)
-            rowNode.append_attribute("customHeight") = 1;
+            row->attributes.emplace_back(QByteArray("customHeight"), QByteArray("1"));
     }
 
-    if (!merges.isEmpty() || mergeCells) {
-        mergeCells = worksheetChild(worksheet, "mergeCells");
-        for (pugi::xml_node merge = mergeCells.child("mergeCell"); merge;) {
-            pugi::xml_node next = merge.next_sibling("mergeCell");
-            if (auto range = parseRange(qs(merge.attribute("ref").value()));
-                range && range->overlaps(toRow, toCol, dBottom, dRight))
-                mergeCells.remove_child(merge);
-            merge = next;
-        }
-        const int dr = toRow - top, dc = toCol - left;
-        for (const Range &range : merges) {
-            const QString ref = cellName(range.first.row + dr, range.first.col + dc) + u':'
-                              + cellName(range.last.row + dr, range.last.col + dc);
-            mergeCells.append_child("mergeCell").append_attribute("ref") = ss(ref).c_str();
-        }
-        Workbook::Data::setCount(mergeCells, "mergeCell");
-        if (!mergeCells.child("mergeCell"))
-            worksheet.remove_child(mergeCells);
-    }
+    std::erase_if(m.merges, [&](const Range &range) { return range.overlaps(toRow, toCol, dBottom, dRight); });
+    const int dr = toRow - top, dc = toCol - left;
+    for (const Range &range : merges)
+        m.merges.push_back({{range.first.row + dr, range.first.col + dc}, {range.last.row + dr, range.last.col + dc}});
 }
 
 QStringList Sheet::mergedRanges() const
 {
     QStringList ranges;
-    for (pugi::xml_node merge : m_book->d->worksheet(m_index).child("mergeCells").children("mergeCell"))
-        ranges << qs(merge.attribute("ref").value());
+    for (const Range &range : m_book->d->model(m_index).merges)
+        ranges << cellName(range.first.row, range.first.col) + u':' + cellName(range.last.row, range.last.col);
     return ranges;
 }
 
 QList<CellRef> Sheet::usedCells() const
 {
     QList<CellRef> cells;
-    for (pugi::xml_node row : m_book->d->worksheet(m_index).child("sheetData").children("row"))
-        for (pugi::xml_node cell : row.children("c"))
-            if (auto ref = parseCellName(qs(cell.attribute("r").value())))
-                cells.append(*ref);
+    for (const Row &row : m_book->d->model(m_index).rows)
+        for (const Cell &cell : row.cells)
+            cells.append({row.r, cell.col});
     return cells;
 }
 

@@ -71,8 +71,11 @@ private:
     int m_index;
 };
 
-// An .xlsx workbook read whole into memory and edited in place. Every part
-// that is not edited is written back unchanged.
+// An .xlsx workbook read whole into memory and edited in place. The cells of
+// a sheet in use are held in a compact model and written out as XML only
+// when the workbook is saved; every part that did not change since the last
+// save goes into the new file as it was packed then, and a part never
+// edited keeps the bytes it was read with.
 class Workbook {
 public:
     // Reads the file; throws stadex::Error when it cannot be read or is no

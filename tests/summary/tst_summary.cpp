@@ -7,6 +7,7 @@
 #include "workplace.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QtTest>
 #include <map>
 
@@ -124,6 +125,41 @@ Block expected(const QString &heading, const QList<int> &seeds)
 }
 
 
+// The engine's grouping as a table's own scheme calls it: the visited
+// groups as "codes: first value" lines.
+struct GroupProbe : SummaryEngine {
+    using SummaryEngine::SummaryEngine;
+    QStringList visit(const QStringList &columns, const QStringList &conditions, const QVariantList &bindings)
+    {
+        QStringList seen;
+        forEachGroup(columns, conditions, bindings, [&](const QVariantList &values, const QVariantList &codes) {
+            QStringList text;
+            for (const QVariant &code : codes)
+                text << code.toString();
+            seen << text.join(',') + ": " + values.value(0).toString();
+        });
+        return seen;
+    }
+};
+
+// The same groups by one plain statement of their own.
+QStringList plainGroups(const QStringList &columns, const QStringList &conditions, const QVariantList &bindings)
+{
+    QString sql = "SELECT sum(t101), " + columns.join(',') + " FROM tabl1 WHERE kobl=36 AND god=2025";
+    for (const QString &condition : conditions)
+        sql += " AND " + condition;
+    sql += " GROUP BY " + columns.join(',') + " ORDER BY " + columns.join(',');
+    QStringList seen;
+    QSqlQuery query = dataMdl().run(sql, bindings);
+    while (query.next()) {
+        QStringList text;
+        for (int i = 1; i <= columns.size(); ++i)
+            text << query.value(i).toString();
+        seen << text.join(',') + ": " + query.value(0).toString();
+    }
+    return seen;
+}
+
 } // namespace
 
 class SummaryTest : public QObject {
@@ -140,6 +176,7 @@ private slots:
     void noDataAndMissingChoice_data();
     void noDataAndMissingChoice();
     void missingTemplateWritesNothing();
+    void nestedGroupsAreThoseOfTheirOwnStatement();
 };
 
 void SummaryTest::regionSumsBlockByBlock()
@@ -407,6 +444,42 @@ void SummaryTest::missingTemplateWritesNothing()
     QVERIFY(!QFile::exists(place.path("doc/stadmo_schet.xlsx")));
     QCOMPARE(books.opened, 0);
     QVERIFY(!out.written);
+}
+
+void SummaryTest::nestedGroupsAreThoseOfTheirOwnStatement()
+{
+    // A level nested under a value is read once for every value and the
+    // value's part taken from it: the groups must be those the level's own
+    // statement for that value gives.
+    Workplace place;
+    const int keys[][5] = {{1, 1, 21, 1, 11}, {1, 2, 21, 1, 12}, {1, 3, 21, 2, 21}, {2, 1, 31, 1, 1},
+                           {2, 2, 31, 2, 21}, {2, 4, 11, 1, 11}, {1, 5, 22, 3, 3}};
+    int seed = 1;
+    for (const auto &k : keys)
+        storeRow("tabl1", demoKey(k[0], k[1], k[2], k[3], k[4]), table1Values(seed++));
+    const SummaryTableDef table = summaryTables().first();
+    SummaryChoice choice{36, std::nullopt, 2025, "Воронежская область", ""};
+    MemorySheet sheet;
+    GroupProbe probe(table, choice, sheet);
+    struct Case {
+        QStringList columns, conditions;
+        QVariantList bindings;
+    };
+    const QList<Case> cases{
+        {{"kpor"}, {}, {}},
+        {{"kpor"}, {"kkh=?"}, {21}},
+        {{"kpor"}, {"kkh=?"}, {31}}, // another part of the same level
+        {{"kpor"}, {"kkh=?"}, {24}}, // a value without rows
+        {{"kpor", "ktip"}, {"kkh=?", "kpor=?"}, {21, 1}},
+        {{"ktip"}, {"kkh in (21, 22, 23, 24)", "kpor=?"}, {1}},
+        {{"kpor"}, {"kkh<>?"}, {11}}, // a value bound otherwise: a statement of its own
+        {{"kh", "kkh", "kpor", "ktip"}, {}, {}},
+    };
+    for (const Case &c : cases) {
+        const QStringList expected = plainGroups(c.columns, c.conditions, c.bindings);
+        QCOMPARE(probe.visit(c.columns, c.conditions, c.bindings), expected);
+    }
+    QVERIFY(!probe.visit({"kpor"}, {"kkh=?"}, {21}).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(SummaryTest)

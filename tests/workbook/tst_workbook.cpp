@@ -53,6 +53,42 @@ QByteArray xmlOf(const QString &path, const QString &part)
     return {};
 }
 
+// A workbook of one sheet "Лист" as another writer makes it: no styles, no
+// shared strings, the worksheet part given.
+QString bareWorkbook(const QTemporaryDir &dir, const QByteArray &sheetXml)
+{
+    const QList<ZipEntry> parts{
+        {QStringLiteral("[Content_Types].xml"),
+         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Types "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"><Default Extension=\"rels\" "
+         "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/><Default Extension=\"xml\" "
+         "ContentType=\"application/xml\"/><Override PartName=\"/xl/workbook.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/><Override "
+         "PartName=\"/xl/worksheets/sheet1.xml\" "
+         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>"},
+        {QStringLiteral("_rels/.rels"),
+         "<?xml version=\"1.0\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"r1\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+         "Target=\"xl/workbook.xml\"/></Relationships>"},
+        {QStringLiteral("xl/workbook.xml"),
+         "<?xml version=\"1.0\"?><workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets><sheet "
+         "name=\"Лист\" sheetId=\"1\" r:id=\"x\"/></sheets></workbook>"},
+        {QStringLiteral("xl/_rels/workbook.xml.rels"),
+         "<?xml version=\"1.0\"?><Relationships "
+         "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"><Relationship Id=\"x\" "
+         "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+         "Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml},
+    };
+    const QString path = dir.filePath(QStringLiteral("bare.xlsx"));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(buildZip(parts));
+    return path;
+}
+
 } // namespace
 
 class WorkbookTest : public QObject {
@@ -63,6 +99,10 @@ private slots:
     void writesKeepTheCellStyle();
     void cellsStayInRowAndColumnOrder();
     void workbookWithoutSharedStringsOrCellNumbers();
+    void cellsOfOtherWritersSurviveAnEdit();
+    void untouchedPartsKeepTheirBytes();
+    void zipMembersComeBackAsWritten_data();
+    void zipMembersComeBackAsWritten();
     void derivedStylesAreReusedAndSaved();
     void copyBlockTakesValuesStylesMergesAndHeights();
     void activeSheetIsTheOnlySelectedOne();
@@ -215,6 +255,128 @@ void WorkbookTest::workbookWithoutSharedStringsOrCellNumbers()
              (QList<CellRef>{{1, 1}, {1, 2}, {1, 4}, {2, 1}, {2, 2}, {3, 1}, {4, 2}}));
     QVERIFY(xmlOf(path, QStringLiteral("[Content_Types].xml")).contains("/book/sharedStrings.xml"));
     QVERIFY(xmlOf(path, QStringLiteral("book/_rels/wb.xml.rels")).contains("Target=\"sharedStrings.xml\""));
+}
+
+void WorkbookTest::cellsOfOtherWritersSurviveAnEdit()
+{
+    // Cells this writer never makes (a formula, a boolean, an error, a text
+    // of a formula, an inline text, a number written "1.50") and row
+    // attributes it does not know stay as they were when the sheet is saved
+    // again after an edit.
+    QTemporaryDir dir;
+    const QString path = bareWorkbook(
+        dir, "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+             "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\"><sheetData>"
+             "<row r=\"1\" spans=\"1:6\" ht=\"20\" customHeight=\"1\" x14ac:dyDescent=\"0.25\">"
+             "<c r=\"A1\"><f>SUM(B1:C1)</f><v>3</v></c><c r=\"B1\" t=\"b\"><v>1</v></c>"
+             "<c r=\"C1\" t=\"e\"><v>#N/A</v></c><c r=\"D1\"><v>1.50</v></c>"
+             "<c r=\"E1\" t=\"str\"><f>\"а\"&amp;\"б\"</f><v>аб</v></c>"
+             "<c r=\"F1\" t=\"inlineStr\"><is><t>в строке</t></is></c></row>"
+             "<row r=\"2\" spans=\"1:2\"><c r=\"A2\"><v>2.5</v></c></row></sheetData>"
+             "<mergeCells count=\"1\"><mergeCell ref=\"A3:B3\"/></mergeCells></worksheet>");
+    {
+        Workbook book = Workbook::open(path);
+        Sheet sheet = book.sheet(QStringLiteral("Лист"));
+        sheet.setNumber(1, 7, 42);
+        book.save();
+    }
+    const QByteArray xml = xmlOf(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(xml.contains("<row r=\"1\" ht=\"20\" customHeight=\"1\" x14ac:dyDescent=\"0.25\">"));
+    QVERIFY(xml.contains("<row r=\"2\" spans=\"1:2\">")); // a row left alone keeps its hint
+    QVERIFY(xml.contains("<c r=\"A1\"><f>SUM(B1:C1)</f><v>3</v></c>"));
+    QVERIFY(xml.contains("<c r=\"D1\"><v>1.50</v></c>"));
+    QVERIFY(xml.contains("<c r=\"E1\" t=\"str\"><f>\"а\"&amp;\"б\"</f><v>аб</v></c>"));
+    QVERIFY(xml.contains("<c r=\"G1\"><v>42</v></c>"));
+    QVERIFY(xml.contains("<dimension ref=\"A1:G2\"/>"));
+    QVERIFY(xml.contains("<mergeCells count=\"1\"><mergeCell ref=\"A3:B3\"/></mergeCells>"));
+
+    Workbook book = Workbook::open(path);
+    Sheet sheet = book.sheet(QStringLiteral("Лист"));
+    QCOMPARE(sheet.value(1, 1).number, 3.0);
+    QCOMPARE(sheet.value(1, 2).kind, CellValue::Kind::Boolean);
+    QCOMPARE(sheet.value(1, 3).kind, CellValue::Kind::Error);
+    QCOMPARE(sheet.value(1, 3).text, QStringLiteral("#N/A"));
+    QCOMPARE(sheet.value(1, 4).number, 1.5);
+    QCOMPARE(sheet.value(1, 5).text, QStringLiteral("аб"));
+    QCOMPARE(sheet.value(1, 6).text, QStringLiteral("в строке"));
+    QCOMPARE(sheet.value(2, 1).number, 2.5);
+    // Writing over such a cell makes it a plain value.
+    sheet.setText(1, 1, QStringLiteral("текст"));
+    sheet.clear(1, 6);
+    book.save();
+    const QByteArray again = xmlOf(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(!again.contains("SUM(B1:C1)"));
+    QVERIFY(again.contains("<c r=\"F1\"/>"));
+    QCOMPARE(Workbook::open(path).sheet(QStringLiteral("Лист")).value(1, 1).text, QStringLiteral("текст"));
+}
+
+void WorkbookTest::untouchedPartsKeepTheirBytes()
+{
+    QTemporaryDir dir;
+    const QString path = writeSample(dir);
+    QHash<QString, QByteArray> original;
+    for (const ZipEntry &entry : readZip(path))
+        original.insert(entry.name, entry.data);
+    {
+        Workbook book = Workbook::open(path);
+        book.sheet(QStringLiteral("Первый")).setNumber(3, 2, 1.25);
+        // Read but not changed: the second sheet stays as it was.
+        QCOMPARE(book.sheet(QStringLiteral("Второй")).value(1, 1).text, QStringLiteral("Лист два"));
+        book.save();
+        QHash<QString, QByteArray> first;
+        for (const ZipEntry &entry : readZip(path))
+            first.insert(entry.name, entry.data);
+        QCOMPARE(first.keys().size(), original.keys().size());
+        for (const QString &part : {QStringLiteral("xl/worksheets/sheet2.xml"), QStringLiteral("xl/styles.xml"),
+                                    QStringLiteral("xl/workbook.xml"), QStringLiteral("xl/sharedStrings.xml")})
+            QVERIFY2(first.value(part) == original.value(part), qPrintable(part));
+        QVERIFY(first.value(QStringLiteral("xl/worksheets/sheet1.xml")) != original.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+
+        // The next save writes what changed since: the second sheet now,
+        // the first as the last save left it.
+        Sheet second = book.sheet(QStringLiteral("Второй"));
+        second.setText(2, 1, QStringLiteral("новый текст"));
+        book.save();
+        QHash<QString, QByteArray> next;
+        for (const ZipEntry &entry : readZip(path))
+            next.insert(entry.name, entry.data);
+        QCOMPARE(next.value(QStringLiteral("xl/worksheets/sheet1.xml")), first.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+        QVERIFY(next.value(QStringLiteral("xl/worksheets/sheet2.xml")).contains("<c r=\"A2\" t=\"s\">"));
+        QVERIFY(next.value(QStringLiteral("xl/sharedStrings.xml")) != first.value(QStringLiteral("xl/sharedStrings.xml")));
+    }
+    Workbook book = Workbook::open(path);
+    QCOMPARE(book.sheet(QStringLiteral("Первый")).value(3, 2).number, 1.25);
+    QCOMPARE(book.sheet(QStringLiteral("Второй")).value(2, 1).text, QStringLiteral("новый текст"));
+}
+
+void WorkbookTest::zipMembersComeBackAsWritten_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("data");
+    QByteArray large;
+    for (int i = 0; i < 200000; ++i)
+        large += QByteArray::number(i * 7919 % 10007) + ',';
+    QTest::newRow("empty") << "a.xml" << QByteArray();
+    QTest::newRow("small") << "xl/a.xml" << QByteArray("<a/>");
+    QTest::newRow("Cyrillic name") << "xl/лист.xml" << QByteArray("данные");
+    QTest::newRow("large") << "xl/worksheets/big.xml" << large;
+}
+
+void WorkbookTest::zipMembersComeBackAsWritten()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, data);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("z.zip"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(buildZip({{QStringLiteral("first.txt"), "1"}, {name, data}}));
+    file.close();
+    const QList<ZipEntry> read = readZip(path);
+    QCOMPARE(read.size(), 2);
+    QCOMPARE(read.at(1).name, name);
+    QCOMPARE(read.at(1).data, data);
+    QCOMPARE(read.at(0).data, QByteArray("1"));
 }
 
 void WorkbookTest::derivedStylesAreReusedAndSaved()

@@ -1,0 +1,165 @@
+#include "maintenance/synthetic.h"
+#include "platform/datamodule.h"
+#include "tables/linkcheckall.h"
+#include "tables/registry.h"
+#include "tables/saveengine.h"
+#include "tables/storedrow.h"
+#include "tables/values.h"
+#include "workplace.h"
+
+#include <QSet>
+#include <QtTest>
+
+using namespace stadex;
+
+namespace {
+
+QList<RecordKey> storedKeys()
+{
+    QList<RecordKey> keys;
+    QSqlQuery query = dataMdl().run(
+        "select kobl, krn, kh, kkh, kpor, ktip, god from tabl1 order by krn, kh, kkh, kpor, ktip");
+    while (query.next())
+        keys.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
+                     query.value(6).toString()});
+    return keys;
+}
+
+// The cell texts a page shows for the stored row: integers as digits,
+// decimals with a comma and their decimals, the improving breed by its name.
+CellTexts pageTexts(const ReportTable &table, const QVariantMap &row)
+{
+    CellTexts texts;
+    for (const CellSpec &cell : table.cells) {
+        const QVariant value = row.value(cell.column);
+        if (cell.kind == ValueKind::Decimal)
+            texts.insert(cell.name, QString::number(value.toDouble(), 'f', cell.decimals).replace(u'.', u','));
+        else
+            texts.insert(cell.name, value.toString());
+    }
+    if (!table.breedPick.list.isEmpty()) {
+        const QVariant improving = row.value(table.column(table.label == "12" ? 32 : 82));
+        texts.insert(table.breedPick.list, dataMdl().scalar("select im from sppor where kod=?", {improving}).toString());
+        texts.insert(table.breedPick.improved, row.value(table.column(table.label == "12" ? 31 : 81)).toString());
+    }
+    return texts;
+}
+
+// Every cell passes the check its page runs when the operator leaves it,
+// and leaves the other cells as they are.
+void checkLeaving(const ReportTable &table, const CellTexts &texts)
+{
+    if (!table.leave)
+        return;
+    for (const CellSpec &cell : table.cells) {
+        const LeaveFinding finding = table.leave(table, cell.number, texts);
+        QVERIFY2(finding.passed(), qPrintable(table.dataTable + " " + cell.name + ": " + finding.message));
+        for (auto it = finding.changes.begin(); it != finding.changes.end(); ++it)
+            QVERIFY2(FixedPoint::parse(it.value()) == FixedPoint::parse(texts.value(it.key())),
+                     qPrintable(table.dataTable + " " + it.key() + ": " + texts.value(it.key()) + " -> " + it.value()));
+    }
+}
+
+SyntheticRegion smallRegion(int keys, int broken)
+{
+    SyntheticRegion spec;
+    spec.keys = keys;
+    spec.keysPerDistrict = 12;
+    spec.keysPerFarm = 3;
+    spec.brokenLinks = broken;
+    spec.seed = 7;
+    return spec;
+}
+
+} // namespace
+
+class SyntheticTest : public QObject {
+    Q_OBJECT
+private slots:
+    void everyKeyPassesItsRulesAndLinks();
+    void brokenLinksBreakOneLineEach_data();
+    void brokenLinksBreakOneLineEach();
+};
+
+void SyntheticTest::everyKeyPassesItsRulesAndLinks()
+{
+    Workplace place;
+    QVERIFY(fillSyntheticRegion(smallRegion(30, 0)).isEmpty());
+    const QList<RecordKey> keys = storedKeys();
+    QCOMPARE(keys.size(), 30);
+    // Every key has its district and farm in the books, so the summary
+    // checks it: 12 keys a district, 3 a farm.
+    QCOMPARE(dataMdl().scalar("select count(*) from kodra where kodr=36").toInt(), 3);
+    QCOMPARE(dataMdl().scalar("select count(*) from kodxoz where kodr=36").toInt(), 4 + 4 + 2);
+    for (const RecordKey &key : keys) {
+        const AllLinksResult links = LinkCheckAllTables(key);
+        QVERIFY2(links.passed, qPrintable(links.lines.join('\n')));
+        for (const ReportTable &table : reportTables()) {
+            const auto row = readStoredRow(table, key);
+            QVERIFY2(row, qPrintable(table.dataTable));
+            CellTexts texts = pageTexts(table, *row);
+            checkLeaving(table, texts);
+            const Finding finding = checkTable(table.ordinal, texts);
+            QVERIFY2(finding.passed(), qPrintable(table.dataTable + ": " + finding.message));
+            // The table's own links, as its page checks them after a save.
+            for (const QString &line : linkCheckTable(key, table.ordinal, texts))
+                QCOMPARE(line, kLinksPassed);
+        }
+        // Table 14: three distinct rows, each with its line.
+        QSqlQuery lines = dataMdl().run("select t141, t142 from tabl14 where kobl=? and krn=? and kh=? and kkh=? "
+                                        "and kpor=? and ktip=? and god=?",
+                                        keyValues(key));
+        QSet<QString> seen;
+        while (lines.next()) {
+            QVERIFY(!lines.value(0).toString().isEmpty());
+            seen.insert(lines.value(0).toString() + '|' + lines.value(1).toString());
+        }
+        QCOMPARE(seen.size(), 3);
+    }
+    // Cows and heifers are there to sum: the generator writes no empty herds.
+    QVERIFY(dataMdl().scalar("select min(t131) from tabl1").toInt() > 0);
+}
+
+void SyntheticTest::brokenLinksBreakOneLineEach_data()
+{
+    QTest::addColumn<int>("broken");
+    QTest::newRow("one") << 1;
+    QTest::newRow("every kind once") << 10;
+    QTest::newRow("kinds taken again") << 13;
+}
+
+void SyntheticTest::brokenLinksBreakOneLineEach()
+{
+    QFETCH(int, broken);
+    Workplace place;
+    const QList<BrokenLink> expected = fillSyntheticRegion(smallRegion(30, broken));
+    QCOMPARE(expected.size(), broken);
+    QStringList brokenKeys;
+    for (const BrokenLink &b : expected)
+        brokenKeys.append(b.key.krn + '/' + b.key.kh + '/' + b.key.kpor + '/' + b.key.ktip);
+
+    QSet<QString> distinctLines;
+    int failing = 0;
+    for (const RecordKey &key : storedKeys()) {
+        const AllLinksResult links = LinkCheckAllTables(key);
+        const QString id = key.krn + '/' + key.kh + '/' + key.kpor + '/' + key.ktip;
+        QCOMPARE(!links.passed, brokenKeys.contains(id));
+        if (links.passed)
+            continue;
+        ++failing;
+        QCOMPARE(links.lines.size(), 1);
+        distinctLines.insert(links.lines.first());
+        // The in-table rules still hold: only the link is broken.
+        for (const ReportTable &table : reportTables()) {
+            CellTexts texts = pageTexts(table, *readStoredRow(table, key));
+            checkLeaving(table, texts);
+            QVERIFY(checkTable(table.ordinal, texts).passed());
+        }
+    }
+    QCOMPARE(failing, broken);
+    QCOMPARE(distinctLines.size(), std::min(broken, 10));
+}
+
+QTEST_GUILESS_MAIN(SyntheticTest)
+#include "tst_synthetic.moc"
