@@ -45,6 +45,38 @@ FixedPoint quotient(qint64 numerator, qint64 denominator, int decimals, bool sca
     return RoundHalfUp(decimals, FixedPoint::fromScaled(qint64(q)));
 }
 
-QVariant cellValue(FixedPoint value) { return value.toDouble(); }
+QVariant average(qint64 numerator, qint64 denominator, int decimals, bool scaled)
+{
+    if (numerator == 0 || denominator == 0)
+        return 0.0;
+    const FixedPoint rounded = quotient(numerator, denominator, decimals, scaled);
+    if (rounded.isZero())
+        return QVariant::fromValue(RoundedToZero{});
+    return rounded.toDouble();
+}
+
+QVariant writtenValue(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    if (value.metaType() == QMetaType::fromType<RoundedToZero>())
+        return 0.0;
+    if (value.typeId() == QMetaType::Double)
+        return value.toDouble() == 0.0 ? QVariant() : value;
+    bool ok = false;
+    const qlonglong whole = value.toLongLong(&ok);
+    if (ok)
+        return whole == 0 ? QVariant() : QVariant(whole);
+    return value;
+}
+
+bool hasData(const QVariant &value)
+{
+    if (value.isNull() || value.metaType() == QMetaType::fromType<RoundedToZero>())
+        return true;
+    if (value.typeId() == QMetaType::Double)
+        return value.toDouble() != 0.0;
+    return value.toString().trimmed() != QStringLiteral("0");
+}
 
 } // namespace stadex::aggregates

@@ -29,7 +29,21 @@ qint64 whole(const QVariant &v);
 // numerator / denominator rounded half up to `decimals` places; 0 when the
 // denominator is 0. A numerator given in ten-thousandths passes scaled=true.
 FixedPoint quotient(qint64 numerator, qint64 denominator, int decimals, bool scaled = false);
-// The value to write: a double of the fixed-point value, or 0 as a whole number.
-QVariant cellValue(FixedPoint value);
+// An average whose exact value is not 0 but which rounds to 0: its cell
+// shows 0 rather than staying blank.
+struct RoundedToZero {
+};
+
+// numerator / denominator as the summary writes it: 0 (a blank cell) when the
+// exact quotient is 0 or there is no denominator, otherwise rounded half up to
+// `decimals` places, a value that rounds to 0 kept as RoundedToZero.
+QVariant average(qint64 numerator, qint64 denominator, int decimals, bool scaled = false);
+
+// A summary value as its cell gets it: 0 (and NULL) leave the cell empty, a
+// rounded-to-zero average is a written 0, anything else goes in unchanged.
+QVariant writtenValue(const QVariant &value);
+// Whether a value makes its row one with data: anything but a plain 0; an
+// empty sum counts as data.
+bool hasData(const QVariant &value);
 
 } // namespace stadex::aggregates

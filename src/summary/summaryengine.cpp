@@ -1,5 +1,6 @@
 #include "summary/summaryengine.h"
 
+#include "summary/aggregates.h"
 #include "platform/datamodule.h"
 #include "platform/state.h"
 
@@ -48,29 +49,6 @@ QString codesKey(const QVariantList &codes, qsizetype count)
 
 SummaryRunNames *g_runNames = nullptr;
 
-// A value has data when its text is not "0"; an empty sum counts as data.
-bool valueHasData(const QVariant &value)
-{
-    if (value.isNull())
-        return true;
-    if (value.typeId() == QMetaType::Double)
-        return value.toDouble() != 0.0;
-    return value.toString().trimmed() != QStringLiteral("0");
-}
-
-// 0 leaves the cell empty.
-QVariant cellValue(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Double)
-        return value.toDouble() == 0.0 ? QVariant() : value;
-    bool ok = false;
-    const qlonglong whole = value.toLongLong(&ok);
-    if (ok)
-        return whole == 0 ? QVariant() : QVariant(whole);
-    return value;
-}
 } // namespace
 
 QSqlQuery forwardQuery(const QString &sql, const QVariantList &values)
@@ -241,7 +219,7 @@ bool SummaryEngine::hasData(const QVariantList &values, QList<bool> &rowHasData)
     bool any = false;
     for (int r = 0; r < blockRows; ++r) {
         for (int c = 0; c < m_table.rowWidth; ++c) {
-            if (valueHasData(values.value(r * m_table.rowWidth + c))) {
+            if (aggregates::hasData(values.value(r * m_table.rowWidth + c))) {
                 rowHasData[r] = true;
                 any = true;
                 break;
@@ -331,7 +309,7 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
         if (!m_table.rowLabels.isEmpty())
             m_sheet.setCell(blockStart + k, m_table.labelCol, m_table.rowLabels.at(row), true);
         for (int c = 0; c < m_table.rowWidth; ++c) {
-            const QVariant value = cellValue(values.value(row * m_table.rowWidth + c));
+            const QVariant value = aggregates::writtenValue(values.value(row * m_table.rowWidth + c));
             m_sheet.setCell(blockStart + k, m_table.firstValueCol + c, value, true);
             if (!value.isNull() && !m_table.valueFormats.value(c).isEmpty())
                 m_sheet.setNumberFormat(blockStart + k, m_table.firstValueCol + c, m_table.valueFormats.at(c));

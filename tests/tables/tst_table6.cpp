@@ -29,6 +29,7 @@ private slots:
     void summaryOfOneDistrictEndsWithItsFarms();
     void summaryPageBreak_data();
     void summaryPageBreak();
+    void summaryAverageThatRoundsToZero();
 };
 
 namespace {
@@ -305,6 +306,20 @@ void Table6Test::summaryPageBreak()
         QCOMPARE(sheet.headerCopiesAt.first(), headerCopyAt);
         QCOMPARE(sheet.value(headerCopyAt + 1, 12).toString(), QStringLiteral("Лист2"));
     }
+}
+
+// 0,04 kg a day over the cup-shaped cows rounds to 0,0 at one decimal: the
+// exact value is not 0, so the cell shows 0; a speed of exactly 0 stays blank.
+void Table6Test::summaryAverageThatRoundsToZero()
+{
+    Workplace place;
+    storeRow("tabl6", demoKey(1, 1, 31, 1, 1), {{"T61", 30}, {"T62", 30}, {"T63", 0.04}, {"T64", 0.0}, {"T65", 30}});
+    MemorySheet sheet;
+    SummaryEngine(reportTable(kOrdinal).summary(), {36, std::nullopt, 2025, "Воронежская область", ""}, sheet).run();
+    QCOMPARE(sheet.value(15, 4).toInt(), 30);
+    QVERIFY(sheet.value(15, 5).isValid());
+    QCOMPARE(sheet.value(15, 5).toDouble(), 0.0);
+    QVERIFY(!sheet.value(15, 6).isValid() || sheet.value(15, 6).toString().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(Table6Test)

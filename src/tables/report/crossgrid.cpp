@@ -1,5 +1,6 @@
 #include "tables/report/crossgrid.h"
 
+#include "summary/aggregates.h"
 #include "platform/datamodule.h"
 #include "platform/state.h"
 
@@ -28,29 +29,6 @@ struct Line {
     QString text;
 };
 
-// A value has data when its text is not "0"; an empty sum counts as data.
-bool valueHasData(const QVariant &value)
-{
-    if (value.isNull())
-        return true;
-    if (value.typeId() == QMetaType::Double)
-        return value.toDouble() != 0.0;
-    return value.toString().trimmed() != QStringLiteral("0");
-}
-
-// 0 leaves the cell empty.
-QVariant cellValue(const QVariant &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.typeId() == QMetaType::Double)
-        return value.toDouble() == 0.0 ? QVariant() : value;
-    bool ok = false;
-    const qlonglong whole = value.toLongLong(&ok);
-    if (ok)
-        return whole == 0 ? QVariant() : QVariant(whole);
-    return value;
-}
 
 QString nameOf(const QString &sql, const QVariant &code)
 {
@@ -145,7 +123,7 @@ QList<bool> Scheme::rowsWithData(const QVariantList &values) const
     QList<bool> rows(blockRows, false);
     for (int r = 0; r < blockRows; ++r)
         for (int c = 1; c < m_table.rowWidth && !rows[r]; ++c)
-            rows[r] = valueHasData(values.value(r * m_table.rowWidth + c));
+            rows[r] = aggregates::hasData(values.value(r * m_table.rowWidth + c));
     return rows;
 }
 
@@ -174,7 +152,7 @@ void Scheme::write(const Group &group, const QList<bool> &rows, const HeadingPla
         m_sheet.setCell(m_curRow + k, m_table.labelCol, m_table.rowLabels.value(r), true);
         m_sheet.setNumberFormat(m_curRow + k, m_table.labelCol, QStringLiteral("@"));
         for (int c = 0; c < m_table.rowWidth; ++c) {
-            const QVariant value = cellValue(group.values.value(r * m_table.rowWidth + c));
+            const QVariant value = aggregates::writtenValue(group.values.value(r * m_table.rowWidth + c));
             m_sheet.setCell(m_curRow + k, m_table.firstValueCol + c, value, true);
             if (!value.isNull() && !m_table.valueFormats.value(c).isEmpty())
                 m_sheet.setNumberFormat(m_curRow + k, m_table.firstValueCol + c, m_table.valueFormats.at(c));

@@ -177,8 +177,8 @@ SummaryTableDef summary()
         for (int i = 0; i < 9; ++i)
             values << whole(a.value(i));
         const qint64 cows = whole(a.value(0)), heifers = whole(a.value(10));
-        values << cellValue(quotient(whole(a.value(9)), cows, 2, true)) << heifers
-               << cellValue(quotient(whole(a.value(11)), heifers, 0));
+        values << average(whole(a.value(9)), cows, 2, true) << heifers
+               << average(whole(a.value(11)), heifers, 0);
         return values;
     };
     d.rowWidth = 12;

@@ -261,12 +261,12 @@ SummaryTableDef summary()
         QVariantList values;
         for (int row = 0; row < kRows; ++row) {
             const auto at = [&](int i) { return whole(a.value(kAggregatesPerRow * row + i)); };
-            values << at(0) << cellValue(quotient(at(1), at(2), 0))
-                   << cellValue(quotient(at(3), at(4), 2, true))
-                   << cellValue(quotient(at(5), 100 * at(4), 1, true))
-                   << cellValue(quotient(at(6), at(7), 2, true))
-                   << cellValue(quotient(at(8), 100 * at(7), 1, true))
-                   << cellValue(quotient(at(9), at(10), 0));
+            values << at(0) << average(at(1), at(2), 0)
+                   << average(at(3), at(4), 2, true)
+                   << average(at(5), 100 * at(4), 1, true)
+                   << average(at(6), at(7), 2, true)
+                   << average(at(8), 100 * at(7), 1, true)
+                   << average(at(9), at(10), 0);
         }
         return values;
     };

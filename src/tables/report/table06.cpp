@@ -162,8 +162,8 @@ QVariantList finish(const QVariantList &sums)
 {
     using namespace aggregates;
     const qint64 weight = whole(sums.at(1));
-    QVariantList values{sums.at(0), sums.at(1), cellValue(quotient(whole(sums.at(2)), weight, 1, true)),
-                        cellValue(quotient(whole(sums.at(3)), weight, 2, true))};
+    QVariantList values{sums.at(0), sums.at(1), average(whole(sums.at(2)), weight, 1, true),
+                        average(whole(sums.at(3)), weight, 2, true)};
     for (int i = 4; i < sums.size(); ++i)
         values.append(sums.at(i));
     return values;

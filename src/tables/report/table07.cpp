@@ -253,11 +253,11 @@ QVariantList finishSummary(const QVariantList &a)
     const QVariant blank = qint64(0);
     const QVariantList cows{a.at(S701), a.at(S702), a.at(S703), a.at(S704), blank, blank, blank,
                             blank, a.at(S705), a.at(S706), blank, blank,
-                            cellValue(quotient(whole(a.at(W707)), cowsIn, 1, true)), a.at(FarmsCows)};
+                            average(whole(a.at(W707)), cowsIn, 1, true), a.at(FarmsCows)};
     const QVariantList heifers{a.at(S709), a.at(S710), a.at(S711), a.at(S712),
-                               cellValue(quotient(whole(a.at(W713)), heifersIn, 0)),
+                               average(whole(a.at(W713)), heifersIn, 0),
                                a.at(S716), a.at(S717), a.at(S718), a.at(S714), blank, a.at(S719), a.at(S720),
-                               cellValue(quotient(whole(a.at(W715)), heifersIn, 1, true)), a.at(FarmsHeifers)};
+                               average(whole(a.at(W715)), heifersIn, 1, true), a.at(FarmsHeifers)};
     return cows + heifers;
 }
 

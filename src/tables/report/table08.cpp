@@ -214,7 +214,7 @@ QVariantList finishSummary(const QVariantList &a)
 {
     using namespace aggregates;
     const auto mean = [&](int products, int weights) {
-        return cellValue(quotient(whole(a.at(products)), whole(a.at(weights)), 0));
+        return average(whole(a.at(products)), whole(a.at(weights)), 0);
     };
     return {a.at(0), mean(1, 2), a.at(3), a.at(4), a.at(5), mean(6, 7), a.at(8), a.at(9), a.at(10), mean(11, 12)};
 }

@@ -214,7 +214,7 @@ SummaryTableDef summary()
         QVariantList values;
         for (int i = 0; i < 11; ++i)
             values << a.value(i);
-        values << cellValue(quotient(whole(a.value(11)), whole(a.value(0)), 1, true));
+        values << average(whole(a.value(11)), whole(a.value(0)), 1, true);
         for (int i = 12; i < 23; ++i)
             values << a.value(i);
         values << QVariant(qint64(0)); // the first-calvers have no average age

@@ -196,7 +196,7 @@ SummaryTableDef summary()
         QVariantList values;
         for (int i = 0; i < 2 * kRowCells; ++i) {
             if (i % 3 == 1)
-                values << cellValue(quotient(whole(a.value(i)), whole(a.value(i - 1)), 0));
+                values << average(whole(a.value(i)), whole(a.value(i - 1)), 0);
             else
                 values << a.value(i);
         }

@@ -279,10 +279,10 @@ QVariantList finish(const QVariantList &sums)
         for (int block = 0; block < 3; ++block) {
             const int b = base + 1 + block * kBlockAggregates;
             values.append(sums.at(b));
-            values.append(cellValue(quotient(whole(sums.at(b + 1)), whole(sums.at(b + 2)), 0)));
-            values.append(cellValue(quotient(whole(sums.at(b + 3)), whole(sums.at(b + 4)), 2, true)));
-            values.append(cellValue(quotient(whole(sums.at(b + 5)), whole(sums.at(b + 6)), 2, true)));
-            values.append(cellValue(quotient(whole(sums.at(b + 7)), whole(sums.at(b + 8)), 0)));
+            values.append(average(whole(sums.at(b + 1)), whole(sums.at(b + 2)), 0));
+            values.append(average(whole(sums.at(b + 3)), whole(sums.at(b + 4)), 2, true));
+            values.append(average(whole(sums.at(b + 5)), whole(sums.at(b + 6)), 2, true));
+            values.append(average(whole(sums.at(b + 7)), whole(sums.at(b + 8)), 0));
         }
     }
     return values;
