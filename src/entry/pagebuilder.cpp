@@ -202,12 +202,12 @@ int placeHeader(const ReportTable &table, EntryPage &page, QWidget *body)
     }
 
     // A title too long for one line wraps; the year then stands at the
-    // right of its last line.
+    // right of its last line, one blank after its text.
     constexpr int kTitleWidth = 680;
     QLabel *title = label(table.title, body);
     const QFontMetrics metrics = title->fontMetrics();
     const QString lastLine = table.title.section(QLatin1Char('\n'), -1);
-    int yearLeft = 8 + metrics.horizontalAdvance(lastLine);
+    int yearLeft = 8 + metrics.horizontalAdvance(lastLine.trimmed() + QLatin1Char(' '));
     title->move(8, 24);
     if (yearLeft > kTitleWidth) {
         title->setWordWrap(true);
