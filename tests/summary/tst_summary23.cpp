@@ -25,6 +25,8 @@ private slots:
     void table2BreaksWithThreeRowsLeft();
     void table3WeightedAveragesAndKilograms();
     void table3OnlyTheFirstLactation();
+    void table2EmptySum_data();
+    void table2EmptySum();
     void table3EmptyHeadCountSum_data();
     void table3EmptyHeadCountSum();
     void sheetsReadBackByAnIndependentReader();
@@ -379,6 +381,43 @@ void Summary23Test::table3EmptyHeadCountSum()
     // The breed's block: empty row, heading, its one row.
     QCOMPARE(sheet.value(14, 2).toString(), QString("Голштинская"));
     QCOMPARE(sheet.value(15, 3).toString(), kLabels3.at(3));
+}
+
+// Table 2 with one column NULL in some records, every other cell 0: an
+// empty sum (NULL in every record of the group) makes the group one with
+// data, written with empty cells; a NULL beside a stored 0 sums to 0.
+void Summary23Test::table2EmptySum_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QList<bool>>("nullRecords"); // per record: the column NULL
+    QTest::addColumn<int>("blocks");
+    QTest::newRow("all zero") << "T202" << QList<bool>{false} << 0;
+    QTest::newRow("cows NULL") << "T201" << QList<bool>{true} << 3;
+    QTest::newRow("heifers NULL in both") << "T211" << QList<bool>{true, true} << 3;
+    QTest::newRow("NULL beside a zero") << "T202" << QList<bool>{true, false} << 0;
+}
+
+void Summary23Test::table2EmptySum()
+{
+    QFETCH(QString, column);
+    QFETCH(QList<bool>, nullRecords);
+    QFETCH(int, blocks);
+    Workplace place;
+    for (int i = 0; i < nullRecords.size(); ++i) {
+        QMap<QString, QVariant> v;
+        if (nullRecords.at(i))
+            v.insert(column, QVariant());
+        // Two commodity farms of breed 2: total, breed and category blocks.
+        storeRow("tabl2", demoKey(2, i + 1, 31, 2, 2), v);
+    }
+    MemorySheet sheet;
+    QCOMPARE(SummaryEngine(recipe("2"), kRegion, sheet).run(), blocks);
+    if (blocks == 0)
+        return;
+    // The total's line with empty cells, then the breed's.
+    for (int c = 3; c <= 14; ++c)
+        QVERIFY2(sheet.value(15, c).toString().isEmpty(), qPrintable(QString::number(c)));
+    QCOMPARE(sheet.value(16, 2).toString(), QString("Голштинская"));
 }
 
 void Summary23Test::sheetsReadBackByAnIndependentReader()

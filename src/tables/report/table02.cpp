@@ -173,11 +173,13 @@ SummaryTableDef summary()
     d.aggregates << weightedScaledSumOf(t.column(1), t.column(10)) << sumOf(t.column(11))
                  << weightedSumOf(t.column(11), t.column(12));
     d.finish = [](const QVariantList &a) {
+        // The sums go on as the query gives them: an empty sum (the column
+        // NULL in every record of the group) makes the group one with data.
         QVariantList values;
         for (int i = 0; i < 9; ++i)
-            values << whole(a.value(i));
+            values << a.value(i);
         const qint64 cows = whole(a.value(0)), heifers = whole(a.value(10));
-        values << average(whole(a.value(9)), cows, 2, true) << heifers
+        values << average(whole(a.value(9)), cows, 2, true) << a.value(10)
                << average(whole(a.value(11)), heifers, 0);
         return values;
     };
