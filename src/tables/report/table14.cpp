@@ -4,7 +4,6 @@
 
 #include "platform/datamodule.h"
 #include "platform/errors.h"
-#include "platform/lookup.h"
 #include "platform/state.h"
 #include "tables/storedrow.h"
 
@@ -270,7 +269,9 @@ private:
     int m_count = 0;
     int m_pageNo = 1;
     int m_curRow = 0;
-    QHash<QString, std::pair<QVariant, QString>> m_lines;
+    // The line book by case-folded name: code and herd-book mark.
+    QHash<QString, std::pair<QVariant, QString>> m_book;
+    bool m_bookRead = false;
 };
 
 const QString kPedigreeFarms = QStringLiteral("kkh in (21, 22, 23, 24)");
@@ -322,21 +323,23 @@ QList<LineScheme::Group> LineScheme::groups(const QStringList &columns, const QS
 
 std::pair<QVariant, QString> LineScheme::lineBook(const QString &name)
 {
-    const auto known = m_lines.constFind(name);
-    if (known != m_lines.constEnd())
-        return *known;
-    // The first line of the book whose name matches, whatever the letters'
-    // case; the code stays the number the book holds.
-    QSqlQuery book = dataMdl().run(QStringLiteral("SELECT im, kod, gkp FROM sklin ORDER BY rowid"), {});
-    // A line the book does not hold: no code, the name and two blanks.
-    std::pair<QVariant, QString> line{QVariant(), name + QStringLiteral("  ")};
-    while (book.next())
-        if (sameName(book.value(0).toString(), name)) {
-            line = {book.value(1), name + QStringLiteral("  ") + book.value(2).toString()};
-            break;
+    // The book is read once; of lines whose names differ only in the case
+    // of their letters the first one stored wins. The code stays the number
+    // the book holds.
+    if (!m_bookRead) {
+        QSqlQuery book = dataMdl().run(QStringLiteral("SELECT im, kod, gkp FROM sklin ORDER BY rowid"), {});
+        while (book.next()) {
+            const QString folded = book.value(0).toString().toCaseFolded();
+            if (!m_book.contains(folded))
+                m_book.insert(folded, {book.value(1), book.value(2).toString()});
         }
-    m_lines.insert(name, line);
-    return line;
+        m_bookRead = true;
+    }
+    const auto found = m_book.constFind(name.toCaseFolded());
+    // A line the book does not hold: no code, the name and two blanks.
+    if (found == m_book.constEnd())
+        return {QVariant(), name + QStringLiteral("  ")};
+    return {found->first, name + QStringLiteral("  ") + found->second};
 }
 
 // A sum has data when its text is not "0"; an empty sum counts as data.
