@@ -25,6 +25,8 @@ private slots:
     void table2BreaksWithThreeRowsLeft();
     void table3WeightedAveragesAndKilograms();
     void table3OnlyTheFirstLactation();
+    void table3EmptyHeadCountSum_data();
+    void table3EmptyHeadCountSum();
     void sheetsReadBackByAnIndependentReader();
 };
 
@@ -335,6 +337,48 @@ void Summary23Test::table3OnlyTheFirstLactation()
     // 9 × 3999 × 4,01 / 900 = 160,3599: 160,4 kg; 2,99 % gives 119,6 kg.
     QCOMPARE(sheet.value(12, 7).toDouble(), 160.4);
     QCOMPARE(sheet.value(12, 9).toDouble(), 119.6);
+}
+
+// Lactation row 3 (cells 22 to 28) stored as NULL in some records, every
+// other cell 0. A head count whose sum is empty (NULL in every record of the
+// group) makes its row one with data: the row is written, labelled, with
+// empty cells. A NULL beside a stored 0 sums to 0, and the group is empty.
+void Summary23Test::table3EmptyHeadCountSum_data()
+{
+    QTest::addColumn<QList<bool>>("nullRecords"); // per record: row 3 NULL
+    QTest::addColumn<int>("blocks");
+    QTest::newRow("all zero") << QList<bool>{false} << 0;
+    QTest::newRow("one record, row 3 NULL") << QList<bool>{true} << 3;
+    QTest::newRow("both records NULL") << QList<bool>{true, true} << 3;
+    QTest::newRow("NULL beside a zero") << QList<bool>{true, false} << 0;
+}
+
+void Summary23Test::table3EmptyHeadCountSum()
+{
+    QFETCH(QList<bool>, nullRecords);
+    QFETCH(int, blocks);
+    Workplace place;
+    for (int i = 0; i < nullRecords.size(); ++i) {
+        QMap<QString, QVariant> v;
+        if (nullRecords.at(i))
+            for (int n = 22; n <= 28; ++n)
+                v.insert(QString("T3%1").arg(n), QVariant());
+        // Two commodity farms of breed 2: total, breed and category blocks.
+        storeRow("tabl3", demoKey(2, i + 1, 31, 2, 2), v);
+    }
+    MemorySheet sheet;
+    QCOMPARE(SummaryEngine(recipe("3"), kRegion, sheet).run(), blocks);
+    if (blocks == 0) {
+        QVERIFY(!sheet.value(12, 3).isValid());
+        return;
+    }
+    QCOMPARE(sheet.value(12, 3).toString(), kLabels3.at(3));
+    for (int c = 4; c <= 10; ++c)
+        QVERIFY2(sheet.value(12, c).toString().isEmpty(), qPrintable(QString::number(c)));
+    QVERIFY(!sheet.value(13, 3).isValid());
+    // The breed's block: empty row, heading, its one row.
+    QCOMPARE(sheet.value(14, 2).toString(), QString("Голштинская"));
+    QCOMPARE(sheet.value(15, 3).toString(), kLabels3.at(3));
 }
 
 void Summary23Test::sheetsReadBackByAnIndependentReader()

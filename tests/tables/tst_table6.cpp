@@ -233,6 +233,11 @@ void Table6Test::summaryOfTheRegion()
     const QList<double> total{65, 40, 23.0, 1.69, 10, 10, 20, 0, 0, 0};
     QCOMPARE(rowValues(sheet, 15), total);
     QVERIFY(sheet.isSmall(15, 3));
+    // 23 shows as 23,0 and 1,69 keeps its two places; the counts stay plain.
+    QCOMPARE(sheet.numberFormats.value({15, 5}), QStringLiteral("0.0"));
+    QCOMPARE(sheet.numberFormats.value({15, 6}), QStringLiteral("0.00"));
+    QVERIFY(sheet.numberFormats.value({15, 3}).isEmpty());
+    QVERIFY(sheet.numberFormats.value({15, 4}).isEmpty());
     // A breed's name stands beside its values, so does a type's.
     QCOMPARE(sheet.value(16, 2).toString(), QStringLiteral("Черно-пестрая"));
     QCOMPARE(rowValues(sheet, 16), (QList<double>{60, 40, 23.0, 1.69, 10, 10, 20, 0, 0, 0}));

@@ -261,7 +261,9 @@ SummaryTableDef summary()
         QVariantList values;
         for (int row = 0; row < kRows; ++row) {
             const auto at = [&](int i) { return whole(a.value(kAggregatesPerRow * row + i)); };
-            values << at(0) << average(at(1), at(2), 0)
+            // The head count goes on as the query gives it: an empty sum (every
+            // record's count NULL) still makes its row one with data.
+            values << a.value(kAggregatesPerRow * row) << average(at(1), at(2), 0)
                    << average(at(3), at(4), 2, true)
                    << average(at(5), 100 * at(4), 1, true)
                    << average(at(6), at(7), 2, true)

@@ -183,6 +183,8 @@ SummaryTableDef summary()
                    + sumsOf(t, 5, 10);
     s.finish = finish;
     s.rowWidth = 10;
+    // The daily yield shows one decimal and the milking speed two, as rounded.
+    s.valueFormats = {QString(), QString(), QStringLiteral("0.0"), QStringLiteral("0.00")};
     s.startRow = 14;
     s.labelCol = 2;
     s.firstValueCol = 3;
