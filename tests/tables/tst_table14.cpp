@@ -115,7 +115,7 @@ QList<int> sumsOf(const Pick &pick)
 // of `valueRow` (the same row but for pedigree and category blocks).
 struct Block {
     int row;
-    QStringList texts; // B, C, D; empty strings are no text
+    QStringList texts; // B, C (the line's code, a number), D; empty strings are nothing
     QList<int> sums;
     QString second;    // column B of the row below (with the sums)
 };
@@ -128,7 +128,7 @@ Cells cellsOf(const QList<Block> &blocks)
     for (const Block &b : blocks) {
         for (int i = 0; i < b.texts.size(); ++i)
             if (!b.texts.at(i).isEmpty())
-                cells[{b.row, 2 + i}] = b.texts.at(i);
+                cells[{b.row, 2 + i}] = i == 1 ? QVariant(b.texts.at(i).toLongLong()) : QVariant(b.texts.at(i));
         const int valueRow = b.second.isEmpty() ? b.row : b.row + 1;
         if (!b.second.isEmpty())
             cells[{valueRow, 2}] = b.second;
@@ -175,6 +175,7 @@ private slots:
     void summary_data();
     void summary();
     void summarySiresByNumberValue();
+    void summaryLinesByRussianName();
     void summaryWorkbook();
 };
 
@@ -681,11 +682,45 @@ void Table14Test::summary()
                                                              .arg(it.key().first).arg(it.key().second)
                                                              .arg(it.value().toString())));
     QCOMPARE(sheet.headerCopiesAt, district ? QList<int>() : QList<int>{65});
-    // Every value cell written is small; the sire numbers are texts.
+    // Every value cell written is small; the sire numbers are texts, the
+    // lines' codes numbers.
     QVERIFY(sheet.isSmall(13, 5));
-    for (auto it = written.cbegin(); it != written.cend(); ++it)
+    for (auto it = written.cbegin(); it != written.cend(); ++it) {
         if (it.key().second == 4)
             QCOMPARE(it.value().typeId(), QMetaType::QString);
+        if (it.key().second == 3)
+            QVERIFY(sheet.value(it.key().first, 3).typeId() != QMetaType::QString);
+    }
+}
+
+// Lines come in the order of their names as a Russian reader expects (Ё
+// after Е, small and capital letters alike), and a line finds its code and
+// herd-book mark in the book whatever the case of its letters.
+void Table14Test::summaryLinesByRussianName()
+{
+    Workplace place;
+    const RecordKey key = demoKey(1, 1, 11, 1, 1);
+    storeLine(key, {"Жемчуг 3", "1", 1, 1, 0, 0});
+    storeLine(key, {"вис айдиал 933122", "2", 2, 2, 0, 0});
+    storeLine(key, {"Ёлочка 1", "3", 3, 3, 0, 0});
+    storeLine(key, {"Алмаз 2", "4", 4, 4, 0, 0});
+    MemorySheet sheet;
+    const SummaryTableDef recipe = reportTable(kTable14).summary();
+    QCOMPARE(recipe.run(recipe, {36, std::nullopt, 2025, "Воронежская область", ""}, sheet), 3);
+    // Each line block (rows 17, 21, 25, 29) is followed by its one sire.
+    QStringList order;
+    QList<QVariant> codes;
+    for (int row = 17; row <= 29; row += 4) {
+        order << sheet.value(row, 2).toString();
+        codes << sheet.value(row, 3);
+    }
+    QCOMPARE(order, QStringList({"      Алмаз 2  ", "      вис айдиал 933122  ГКПЖ-1 933122", "      Ёлочка 1  ",
+                                 "      Жемчуг 3  "}));
+    QVERIFY(codes.at(0).isNull());
+    QCOMPARE(codes.at(1).typeId() == QMetaType::QString, false);
+    QCOMPARE(codes.at(1).toInt(), 1);
+    QCOMPARE(sheet.value(19, 4).toString(), QStringLiteral("4"));
+    QCOMPARE(sheet.value(23, 5).toInt(), 2);
 }
 
 // Sires 9 and 10 come in that order. A line name with an apostrophe (not in
@@ -727,6 +762,7 @@ ws = openpyxl.load_workbook(sys.argv[1])["табл14"]
 print(json.dumps({"E13": ws["E13"].value, "H13": ws["H13"].value, "B15": ws["B15"].value,
                   "D29": ws["D29"].value, "H38": ws["H38"].value, "B38": ws["B38"].value,
                   "H66": ws["H66"].value, "B70": ws["B70"].value, "F68": ws["F68"].value,
+                  "C17": ws["C17"].value,
                   "size": ws["E13"].font.sz}, ensure_ascii=False))
 )";
     QProcess python;
@@ -745,6 +781,8 @@ print(json.dumps({"E13": ws["E13"].value, "H13": ws["H13"].value, "B15": ws["B15
     QCOMPARE(read["H66"].toString(), QStringLiteral("Лист2"));
     QCOMPARE(read["B70"].toString(), QStringLiteral("Порода, тип, линия"));
     QCOMPARE(read["F68"].toInt(), 2025);
+    QVERIFY(read["C17"].isDouble());
+    QCOMPARE(read["C17"].toInt(), 1);
     QCOMPARE(read["size"].toDouble(), 8.0);
 }
 

@@ -7,9 +7,11 @@
 #include "platform/state.h"
 #include "tables/storedrow.h"
 
+#include <QCollator>
 #include <QHash>
 #include <QLocale>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace stadex::tabledefs {
 
@@ -252,11 +254,11 @@ private:
         return groups(column.isEmpty() ? QStringList() : QStringList{column}, conditions, bindings);
     }
     // The line's code and title ("name  herd-book mark") from the line book.
-    std::pair<QString, QString> lineBook(const QString &name);
+    std::pair<QVariant, QString> lineBook(const QString &name);
     static bool hasData(const QVariantList &sums);
     // Writes one block: the heading texts of its first row (column, text),
     // a second heading line in column B that the sums share.
-    void write(const QVariantList &sums, const QList<std::pair<int, QString>> &heading,
+    void write(const QVariantList &sums, const QList<std::pair<int, QVariant>> &heading,
                const QString &secondLine = QString());
     void lineWalk(const QStringList &conditions, const QVariantList &bindings);
     void breeds(const QStringList &conditions, const QVariantList &bindings, bool emptyTypeCounts);
@@ -267,7 +269,9 @@ private:
     int m_count = 0;
     int m_pageNo = 1;
     int m_curRow = 0;
-    QHash<QString, std::pair<QString, QString>> m_lines;
+    // The line book by case-folded name: code and herd-book mark.
+    QHash<QString, std::pair<QVariant, QString>> m_book;
+    bool m_bookRead = false;
 };
 
 const QString kPedigreeFarms = QStringLiteral("kkh in (21, 22, 23, 24)");
@@ -317,21 +321,25 @@ QList<LineScheme::Group> LineScheme::groups(const QStringList &columns, const QS
     return rows;
 }
 
-std::pair<QString, QString> LineScheme::lineBook(const QString &name)
+std::pair<QVariant, QString> LineScheme::lineBook(const QString &name)
 {
-    const auto known = m_lines.constFind(name);
-    if (known != m_lines.constEnd())
-        return *known;
-    QString pattern = name;
-    pattern.replace(u'\\', QStringLiteral("\\\\")).replace(u'%', QStringLiteral("\\%")).replace(u'_', QStringLiteral("\\_"));
-    QSqlQuery book =
-        dataMdl().run(QStringLiteral("SELECT kod, gkp FROM sklin WHERE im LIKE ? ESCAPE '\\' LIMIT 1"), {pattern});
+    // The book is read once; of lines whose names differ only in the case
+    // of their letters the first one stored wins. The code stays the number
+    // the book holds.
+    if (!m_bookRead) {
+        QSqlQuery book = dataMdl().run(QStringLiteral("SELECT im, kod, gkp FROM sklin ORDER BY rowid"), {});
+        while (book.next()) {
+            const QString folded = book.value(0).toString().toCaseFolded();
+            if (!m_book.contains(folded))
+                m_book.insert(folded, {book.value(1), book.value(2).toString()});
+        }
+        m_bookRead = true;
+    }
+    const auto found = m_book.constFind(name.toCaseFolded());
     // A line the book does not hold: no code, the name and two blanks.
-    std::pair<QString, QString> line{QString(), name + QStringLiteral("  ")};
-    if (book.next())
-        line = {book.value(0).toString(), name + QStringLiteral("  ") + book.value(1).toString()};
-    m_lines.insert(name, line);
-    return line;
+    if (found == m_book.constEnd())
+        return {QVariant(), name + QStringLiteral("  ")};
+    return {found->first, name + QStringLiteral("  ") + found->second};
 }
 
 // A sum has data when its text is not "0"; an empty sum counts as data.
@@ -343,7 +351,7 @@ bool LineScheme::hasData(const QVariantList &sums)
     return false;
 }
 
-void LineScheme::write(const QVariantList &sums, const QList<std::pair<int, QString>> &heading,
+void LineScheme::write(const QVariantList &sums, const QList<std::pair<int, QVariant>> &heading,
                        const QString &secondLine)
 {
     int row = m_curRow;
@@ -388,7 +396,14 @@ void LineScheme::lineWalk(const QStringList &conditions, const QVariantList &bin
     for (const Group &bull : groups({line, sire}, conditions, bindings,
                                     QStringLiteral("T141, CAST(T142 AS REAL), T142")))
         sires[lineKey(bull.keys.at(0))].append(bull);
-    for (const Group &g : groups(line, conditions, bindings)) {
+    // The lines by name as a Russian reader orders them, whatever the case.
+    QList<Group> lines = groups(line, conditions, bindings);
+    QCollator collator{QLocale(QLocale::Russian, QLocale::Russia)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(lines.begin(), lines.end(), [&collator](const Group &a, const Group &b) {
+        return collator.compare(a.key.toString(), b.key.toString()) < 0;
+    });
+    for (const Group &g : lines) {
         if (hasData(g.sums)) {
             const auto [code, title] = lineBook(g.key.toString());
             write(g.sums, {{2, QString(6, u' ') + title}, {3, code}});
