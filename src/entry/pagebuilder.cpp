@@ -315,6 +315,16 @@ QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSi
     if (!table.rowList)
         return extent;
     const int top = extent.height();
+    // The note over the entry row and the caption of the totals row.
+    if (QWidget *first = page.cellByName.value(QStringLiteral("cbTM1401"))) {
+        QLabel *note = label(QStringLiteral("Для добавления новой записи - заполняйте ячейки, затем  сохраняйте . "
+                                            "Новая запись появится в таблице ниже."),
+                             body);
+        note->adjustSize();
+        note->move(first->x() + 4, first->y() - note->height() - 1);
+        QLabel *caption = label(QStringLiteral("Всего"), body);
+        caption->setGeometry(first->x() + 4, top, 80, 18);
+    }
     for (int n = 3; n <= 6; ++n) {
         QWidget *cell = page.cellByName.value(QStringLiteral("meTM140%1").arg(n));
         QLabel *total = label(QString(), body, QStringLiteral("lblT14%1").arg(n));

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlQuery>
@@ -337,6 +338,24 @@ void Table14Test::pageAddsRowsAndDeletes()
     QVERIFY(line);
     QCOMPARE(line->x(), 0);
     QCOMPARE(form->findChild<QLineEdit *>("meTM1406")->geometry().topLeft(), QPoint(712, 186));
+    // The note over the entry row, and the caption of the totals row at the
+    // height of the totals, left of them.
+    QLabel *note = nullptr;
+    QLabel *totalsCaption = nullptr;
+    for (QLabel *label : form->page(kTable14).widget->findChildren<QLabel *>()) {
+        if (label->text() == QStringLiteral("Для добавления новой записи - заполняйте ячейки, затем  сохраняйте . "
+                                            "Новая запись появится в таблице ниже."))
+            note = label;
+        else if (label->text() == QStringLiteral("Всего") && !label->parent()->inherits("QTableView"))
+            totalsCaption = label;
+    }
+    QVERIFY(note);
+    QVERIFY(totalsCaption);
+    QVERIFY(note->geometry().bottom() < line->y());
+    QVERIFY(note->geometry().top() >= image->geometry().bottom() - 2);
+    QLabel *total3 = form->findChild<QLabel *>("lblT143");
+    QCOMPARE(totalsCaption->y(), total3->y());
+    QVERIFY(totalsCaption->geometry().right() < total3->x());
     QPlainTextEdit *memo = form->findChild<QPlainTextEdit *>("MemoErrorTbl14");
     QVERIFY(memo);
     QToolButton *save = form->findChild<QToolButton *>("sbSave14");
