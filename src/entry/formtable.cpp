@@ -318,6 +318,10 @@ void TFormTable::showTable14List()
         page->rowList->setColumnWidth(column, titles.at(column).second * characterWidth + 8);
     }
     fitColumnsToContents(page->rowList);
+    // The first row is the current one, and shows so: it is the row the
+    // navigator's delete button removes until another is chosen.
+    if (model->rowCount() > 0)
+        page->rowList->selectRow(0);
 }
 
 void TFormTable::DBNavigatorTbl14Click(int button)

@@ -21,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTableView>
+#include <QItemSelectionModel>
 #include <QToolButton>
 #include <QtTest>
 
@@ -169,6 +171,7 @@ private slots:
     void saveInsertsRowsOfOneKey();
     void duplicateTestReadsTheSavedKey();
     void pageAddsRowsAndDeletes();
+    void pageDeletesTheRowShownAsCurrent();
     void rowEditorChecks_data();
     void rowEditorChecks();
     void rowEditorUpdatesTheRowsFound();
@@ -395,6 +398,60 @@ void Table14Test::pageAddsRowsAndDeletes()
     form->DBNavigatorTbl14Click(4);
     QCOMPARE(testkey::rowCount("tabl14"), 0);
     QCOMPARE(memo->toPlainText(), kPassed);
+    delete form;
+}
+
+// The list always shows which row the navigator's delete button removes.
+void Table14Test::pageDeletesTheRowShownAsCurrent()
+{
+    Workplace place;
+    chooseDemoNames(QStringLiteral("Бобровский"), QStringLiteral("ЗАО Колос"), QStringLiteral("Товарные хозяйства"),
+                    QStringLiteral("Голштинская"), QStringLiteral("Красно-пестрая голштинская"));
+    const RecordKey key = demoKey(2, 1, 31, 2, 21);
+    storeLineRow("Первая", "1", 1, 1, 0, 0, key);
+    storeLineRow("Вторая", "2", 2, 2, 0, 0, key);
+    storeLineRow("Третья", "3", 3, 3, 0, 0, key);
+    TFormTable *form = createEntryWindow(nullptr);
+    QVERIFY(form);
+    form->show();
+    form->pageControl()->setCurrentIndex(kTable14 - 1);
+    const EntryPage &page = form->page(kTable14);
+    const auto selectedLines = [&page] {
+        QStringList lines;
+        for (const QModelIndex &index : page.rowList->selectionModel()->selectedRows())
+            lines << index.data().toString();
+        return lines;
+    };
+    const auto storedLines = [] {
+        QStringList lines;
+        QSqlQuery query = dataMdl().run("SELECT T141 FROM tabl14 ORDER BY rowid");
+        while (query.next())
+            lines << query.value(0).toString();
+        return lines;
+    };
+
+    // Shown: the first row is current.
+    QCOMPARE(page.rowList->currentIndex().row(), 0);
+    QCOMPARE(selectedLines(), QStringList{"Первая"});
+
+    // The operator picks the last row and deletes it.
+    page.rowMoves.at(3)->click();
+    QCOMPARE(selectedLines(), QStringList{"Третья"});
+    page.rowDelete->click();
+    QCOMPARE(storedLines(), QStringList({"Первая", "Вторая"}));
+    // The reloaded list shows its first row as current again.
+    QCOMPARE(selectedLines(), QStringList{"Первая"});
+
+    // After a new row is saved, too.
+    qobject_cast<QComboBox *>(page.cells.at(0))->setEditText("Четвертая");
+    const QStringList values{"4", "4", "4", "0", "0"};
+    for (int n = 2; n <= 6; ++n)
+        form->findChild<QLineEdit *>(cellName("14", n))->setText(values.at(n - 2));
+    page.save->click();
+    QCOMPARE(place.dialogs.texts().last(), QStringLiteral("Добавлена новая запись."));
+    QCOMPARE(selectedLines(), QStringList{"Первая"});
+    page.rowDelete->click();
+    QCOMPARE(storedLines(), QStringList({"Вторая", "Четвертая"}));
     delete form;
 }
 
