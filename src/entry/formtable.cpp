@@ -307,6 +307,9 @@ void TFormTable::showTable14List()
         page->rowList->setModel(model);
     }
     model->setQuery(table14Rows());
+    // The whole list, so that the last row is the key's last one.
+    while (model->canFetchMore())
+        model->fetchMore();
     const QList<QPair<const char *, int>> titles{
         {"Код линии", 7},           {"Инвентарный номер быка-отца", 24},
         {"Всего маточного поголовья,гол.", 24}, {"коровы всех возрастов", 18},

@@ -452,6 +452,18 @@ void Table14Test::pageDeletesTheRowShownAsCurrent()
     QCOMPARE(selectedLines(), QStringList{"Первая"});
     page.rowDelete->click();
     QCOMPARE(storedLines(), QStringList({"Вторая", "Четвертая"}));
+
+    // A long list: the last row is the key's last one, however many there are.
+    for (int i = 1; i <= 300; ++i)
+        storeLineRow(QStringLiteral("Линия %1").arg(i), QString::number(i), 1, 1, 0, 0, key);
+    form->showTable14List();
+    QCOMPARE(page.rowList->model()->rowCount(), 302);
+    page.rowMoves.at(3)->click();
+    QCOMPARE(selectedLines(), QStringList{"Линия 300"});
+    page.rowDelete->click();
+    QCOMPARE(testkey::rowCount("tabl14"), 301);
+    QVERIFY(!storedLines().contains("Линия 300"));
+    QCOMPARE(page.rowTotals.at(0)->text(), QStringLiteral("305"));
     delete form;
 }
 
