@@ -316,11 +316,13 @@ void TFormTable::showTable14List()
         {"коровы первого отела", 18}, {"телки всех возрастов", 17},
     };
     const int characterWidth = page->rowList->fontMetrics().averageCharWidth();
+    const QAbstractItemView *view = page->rowList; // the table's own measure, public through its base
     for (int column = 0; column < titles.size(); ++column) {
         model->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(titles.at(column).first));
-        page->rowList->setColumnWidth(column, titles.at(column).second * characterWidth + 8);
+        // Wide enough for the values; the titles wrap in their header.
+        page->rowList->setColumnWidth(
+            column, qMax(titles.at(column).second * characterWidth + 8, view->sizeHintForColumn(column)));
     }
-    fitColumnsToContents(page->rowList);
     // The first row is the current one, and shows so: it is the row the
     // navigator's delete button removes until another is chosen.
     if (model->rowCount() > 0)

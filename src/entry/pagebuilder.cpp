@@ -336,8 +336,13 @@ QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSi
     page.rowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     page.rowList->setSelectionBehavior(QAbstractItemView::SelectRows);
     page.rowList->verticalHeader()->setDefaultSectionSize(20);
+    // Long column titles wrap onto a second line, so that all six columns
+    // fit the list's width.
+    QHeaderView *titles = page.rowList->horizontalHeader();
+    titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    titles->setFixedHeight(2 * titles->fontMetrics().lineSpacing() + 8);
     page.rowList->setSelectionMode(QAbstractItemView::SingleSelection);
-    page.rowList->setGeometry(16, top + 24, 840, 220);
+    page.rowList->setGeometry(4, top + 24, 856, 220);
 
     page.rowNavigator = new QWidget(body);
     page.rowNavigator->setObjectName(QStringLiteral("DBNavigatorTbl14"));
@@ -359,7 +364,7 @@ QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSi
         else
             page.rowDelete = button;
     }
-    page.rowNavigator->setGeometry(16, top + 250, left, 25);
+    page.rowNavigator->setGeometry(4, top + 250, left, 25);
     return extent.expandedTo(QSize(864, top + 282));
 }
 

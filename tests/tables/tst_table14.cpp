@@ -23,6 +23,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QItemSelectionModel>
+#include <QHeaderView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -172,6 +173,7 @@ private slots:
     void duplicateTestReadsTheSavedKey();
     void pageAddsRowsAndDeletes();
     void pageDeletesTheRowShownAsCurrent();
+    void pageListShowsEveryColumn();
     void rowEditorChecks_data();
     void rowEditorChecks();
     void rowEditorUpdatesTheRowsFound();
@@ -464,6 +466,35 @@ void Table14Test::pageDeletesTheRowShownAsCurrent()
     QCOMPARE(testkey::rowCount("tabl14"), 301);
     QVERIFY(!storedLines().contains("Линия 300"));
     QCOMPARE(page.rowTotals.at(0)->text(), QStringLiteral("305"));
+    delete form;
+}
+
+// The six columns of the list fit its width, with their whole titles, also
+// for the longest line of the book and a sire number of 20 digits.
+void Table14Test::pageListShowsEveryColumn()
+{
+    Workplace place;
+    chooseDemoNames(QStringLiteral("Бобровский"), QStringLiteral("ЗАО Колос"), QStringLiteral("Товарные хозяйства"),
+                    QStringLiteral("Голштинская"), QStringLiteral("Красно-пестрая голштинская"));
+    storeLineRow("Рефлекшн Соверинг 198998", "99999999999999999999", 99999, 99999, 99999, 0,
+                 demoKey(2, 1, 31, 2, 21));
+    TFormTable *form = createEntryWindow(nullptr);
+    QVERIFY(form);
+    form->show();
+    form->pageControl()->setCurrentIndex(kTable14 - 1);
+    QTableView *list = form->page(kTable14).rowList;
+    QHeaderView *header = list->horizontalHeader();
+    const QAbstractItemView *view = list;
+    for (int column = 0; column < 6; ++column) {
+        const QString title = list->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(list->columnViewportPosition(column) + list->columnWidth(column) <= list->viewport()->width(),
+                 qPrintable(title));
+        QVERIFY2(list->columnWidth(column) >= view->sizeHintForColumn(column), qPrintable(title));
+        const QRect needed = header->fontMetrics().boundingRect(QRect(0, 0, list->columnWidth(column) - 8, 1000),
+                                                                Qt::TextWordWrap, title);
+        QVERIFY2(needed.width() <= list->columnWidth(column) && needed.height() <= header->height(),
+                 qPrintable(title));
+    }
     delete form;
 }
 
