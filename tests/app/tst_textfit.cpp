@@ -195,8 +195,22 @@ private:
                 option.fontMetrics = header->fontMetrics();
                 const QSize needed =
                     header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header);
-                misfit(grid, QStringLiteral("column title"), title, needed.width(),
-                       header->sectionSize(column));
+                if (header->defaultAlignment() & Qt::TextWordWrap) {
+                    // A title that wraps must fit the section's width and the
+                    // header's height once wrapped.
+                    const QSize margins = needed - QSize(option.fontMetrics.horizontalAdvance(title),
+                                                         option.fontMetrics.height());
+                    const QRect wrapped = option.fontMetrics.boundingRect(
+                        QRect(0, 0, header->sectionSize(column) - margins.width(), 10000),
+                        Qt::TextWordWrap | Qt::AlignCenter, title);
+                    misfit(grid, QStringLiteral("column title"), title, wrapped.width() + margins.width(),
+                           header->sectionSize(column));
+                    misfit(grid, QStringLiteral("column title height"), title,
+                           wrapped.height() + margins.height(), header->height());
+                } else {
+                    misfit(grid, QStringLiteral("column title"), title, needed.width(),
+                           header->sectionSize(column));
+                }
             }
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex index = model->index(row, column);
