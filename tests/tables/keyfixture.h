@@ -63,3 +63,15 @@ inline int rowCount(const QString &table)
 }
 
 } // namespace stadex::testkey
+
+namespace stadex {
+
+// `cells` with `changes` written over them, by cell number.
+inline QMap<int, QString> with(QMap<int, QString> cells, const QMap<int, QString> &changes)
+{
+    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+        cells[it.key()] = it.value();
+    return cells;
+}
+
+} // namespace stadex

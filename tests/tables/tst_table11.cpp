@@ -1,12 +1,11 @@
 #include "datarows.h"
 #include "export/export.h"
 #include "keyfixture.h"
+#include "sheetreader.h"
 #include "summary/summaryengine.h"
 #include "workplace.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -60,13 +59,6 @@ Cells withImprovers()
     return c;
 }
 
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        cells[it.key()] = it.value();
-    return cells;
-}
-
 // Row r holds 1 head with 2 of elite-record; its total row (1 or 2) adds
 // them up, and with `sumsHold` another row of the same kind adds 5 head of
 // no class, so that only row r's own rule fails.
@@ -84,21 +76,6 @@ Cells overHead(int r, bool sumsHold)
 }
 
 CellTexts page(const Cells &cells) { return testkey::page("11", 32, cells); }
-
-QJsonObject readSheet(const QString &path, const QString &sheet)
-{
-    const char *script = R"(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
-print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
-                 ensure_ascii=False, default=str))
-)";
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << process.readAllStandardError();
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
 
 } // namespace
 

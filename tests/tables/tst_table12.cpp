@@ -1,13 +1,12 @@
 #include "datarows.h"
 #include "export/export.h"
 #include "keyfixture.h"
+#include "sheetreader.h"
 #include "summary/summaryengine.h"
 #include "platform/errors.h"
 #include "workplace.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace stadex;
@@ -48,13 +47,6 @@ Cells soundTable()
             {11, "10"}, {12, "9"},  {13, "6"}, {14, "1"}, {15, "2"}, //
             {16, "15"}, {17, "5"},  {18, "4"}, {19, "1"}, {20, "0"}, //
             {21, "5"},  {22, "4"},  {23, "2"}, {24, "0"}, {25, "2"}};
-}
-
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        cells[it.key()] = it.value();
-    return cells;
 }
 
 CellTexts page(const Cells &cells, const QString &breed = "Голштинская", const QString &label = "  ")
@@ -239,22 +231,6 @@ void Table12Test::links()
 }
 
 namespace {
-
-// Cells of an openpyxl reading of one sheet: coordinate -> value.
-QJsonObject readSheet(const QString &path, const QString &sheet)
-{
-    const char *script = R"(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
-print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
-                 ensure_ascii=False, default=str))
-)";
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << process.readAllStandardError();
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
 
 } // namespace
 

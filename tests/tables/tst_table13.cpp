@@ -1,13 +1,12 @@
 #include "datarows.h"
 #include "export/export.h"
 #include "keyfixture.h"
+#include "sheetreader.h"
 #include "summary/summaryengine.h"
 #include "platform/errors.h"
 #include "workplace.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace stadex;
@@ -212,22 +211,6 @@ void Table13Test::links()
 }
 
 namespace {
-
-// Cells of an openpyxl reading of one sheet: coordinate -> value.
-QJsonObject readSheet(const QString &path, const QString &sheet)
-{
-    const char *script = R"(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
-print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
-                 ensure_ascii=False, default=str))
-)";
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << process.readAllStandardError();
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
 
 } // namespace
 

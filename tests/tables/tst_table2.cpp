@@ -32,13 +32,6 @@ Cells soundTable()
             {7, "5"},  {8, "3"},  {9, "1"},   {10, "3,5"}, {11, "12"}, {12, "800"}};
 }
 
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        cells[it.key()] = it.value();
-    return cells;
-}
-
 } // namespace
 
 void Table2Test::allZerosPass()

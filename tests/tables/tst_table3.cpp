@@ -46,13 +46,6 @@ Cells soundTable()
     return c;
 }
 
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        cells[it.key()] = it.value();
-    return cells;
-}
-
 CellTexts page(const Cells &cells) { return testkey::page("3", 28, cells); }
 
 } // namespace

@@ -3,12 +3,11 @@
 #include "export/exportmaps.h"
 #include "datarows.h"
 #include "keyfixture.h"
+#include "sheetreader.h"
 #include "summary/summaryengine.h"
 #include "workplace.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace stadex;
@@ -41,29 +40,6 @@ Cells soundTable()
 {
     return {{1, "20"}, {2, "12"}, {3, "14,5"}, {4, "1,50"}, {5, "2"},
             {6, "2"},  {7, "2"},  {8, "2"},    {9, "2"},    {10, "2"}};
-}
-
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        cells[it.key()] = it.value();
-    return cells;
-}
-
-// Cells of an openpyxl reading of one sheet: coordinate -> value.
-QJsonObject readSheet(const QString &path, const QString &sheet)
-{
-    const char *script = R"(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
-print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
-                 ensure_ascii=False, default=str))
-)";
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << process.readAllStandardError();
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
 } // namespace

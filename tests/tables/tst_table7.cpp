@@ -3,17 +3,16 @@
 #include "entry/show.h"
 #include "export/export.h"
 #include "keyfixture.h"
+#include "sheetreader.h"
 #include "summary/summaryengine.h"
 #include "summary/summaryworkbook.h"
 #include "workbook/templatefile.h"
 #include "workplace.h"
 
-#include <QJsonDocument>
 #include <cmath>
 #include <functional>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -57,34 +56,12 @@ Cells soundTable()
             {16, "10"}, {17, "15"}, {18, "5"},  {19, "15"}, {20, "5"}};
 }
 
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        cells[it.key()] = it.value();
-    return cells;
-}
-
 CellTexts page(const Cells &cells)
 {
     CellTexts texts;
     for (const CellSpec &cell : reportTable(kOrdinal).cells)
         texts.insert(cell.name, cells.value(cell.number, "0"));
     return texts;
-}
-
-QJsonObject readSheet(const QString &path, const QString &sheet)
-{
-    const char *script = R"(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
-print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
-                 ensure_ascii=False, default=str))
-)";
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << process.readAllStandardError();
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
 const QString kLineA = "Значение ячейки(31) Коровы\\Всего пробонитировано из Табл.1 не равно Значению ячейки(1) "

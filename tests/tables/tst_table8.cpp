@@ -1,16 +1,15 @@
 #include "export/export.h"
 #include "datarows.h"
 #include "keyfixture.h"
+#include "sheetreader.h"
 #include "summary/summaryengine.h"
 #include "summary/summaryworkbook.h"
 #include "workbook/templatefile.h"
 #include "workplace.h"
 
-#include <QJsonDocument>
 #include <cmath>
 #include <functional>
 #include <QJsonObject>
-#include <QProcess>
 #include <QtTest>
 
 using namespace stadex;
@@ -42,28 +41,6 @@ Cells soundTable()
 {
     return {{1, "50"}, {2, "85"}, {3, "20"}, {4, "10"}, {5, "40"},
             {6, "55"}, {7, "10"}, {8, "20"}, {9, "10"}, {10, "90"}};
-}
-
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        cells[it.key()] = it.value();
-    return cells;
-}
-
-QJsonObject readSheet(const QString &path, const QString &sheet)
-{
-    const char *script = R"(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
-print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
-                 ensure_ascii=False, default=str))
-)";
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << process.readAllStandardError();
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
 }
 
 } // namespace

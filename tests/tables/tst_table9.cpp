@@ -3,14 +3,13 @@
 #include "entry/show.h"
 #include "export/export.h"
 #include "keyfixture.h"
+#include "sheetreader.h"
 #include "platform/errors.h"
 #include "summary/summaryengine.h"
 #include "workplace.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QtTest>
@@ -52,30 +51,7 @@ Cells soundTable()
             {9, "2"},  {10, "1"},  {11, "0"}, {12, "4,5"}, {13, "3"}, {14, "2"}, {23, "1"}};
 }
 
-Cells with(Cells cells, const Cells &changes)
-{
-    for (auto it = changes.cbegin(); it != changes.cend(); ++it)
-        cells[it.key()] = it.value();
-    return cells;
-}
-
 CellTexts page(const Cells &cells) { return testkey::page("9", 23, cells); }
-
-// Cells of an openpyxl reading of one sheet: coordinate -> value.
-QJsonObject readSheet(const QString &path, const QString &sheet)
-{
-    const char *script = R"(
-import json, sys, openpyxl
-ws = openpyxl.load_workbook(sys.argv[1])[sys.argv[2]]
-print(json.dumps({c.coordinate: c.value for row in ws.iter_rows() for c in row if c.value is not None},
-                 ensure_ascii=False, default=str))
-)";
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), path, sheet});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        qWarning() << process.readAllStandardError();
-    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
-}
 
 } // namespace
 
