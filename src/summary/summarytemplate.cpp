@@ -22,6 +22,19 @@ QString range(int top, int left, int bottom, int right)
     return cellName(top, left) + u':' + cellName(bottom, right);
 }
 
+void sheetTitle(SheetLayout &s, const SummaryTableDef &def, const QString &caption, const QString &title,
+                const QString &yearWord, double size, bool wrapTitle)
+{
+    using Align = CellLook::Align;
+    s.put(cellName(1, def.pageCell.col), caption, look(9, false, Align::Right));
+    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    CellLook titleLook = look(size, true, Align::Right);
+    titleLook.wrap = wrapTitle;
+    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1), title, titleLook);
+    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(size, true, Align::Center));
+    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), yearWord, look(size, true, Align::Left));
+}
+
 } // namespace stadex::summarylayout
 
 namespace stadex {

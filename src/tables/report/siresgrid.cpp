@@ -232,6 +232,7 @@ SummaryTableDef summary(const Variant &v)
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 SheetLayout summaryLayout(const Variant &v, const SummaryTableDef &def)
 {
@@ -244,12 +245,7 @@ SheetLayout summaryLayout(const Variant &v, const SummaryTableDef &def)
         s.columnWidths.append({c, 8});
     const CellLook head = look(8, false, Align::Center, true);
 
-    s.put(QStringLiteral("L1"), v.tabCaption, look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1), kTitle,
-            look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+    sheetTitle(s, def, v.tabCaption, kTitle, QStringLiteral("Г."));
     s.rowHeights.append({def.yearCell.row, 30});
 
     s.merge(QStringLiteral("B6:C9"), QStringLiteral("Удой матерей быков-производителей за 305 дней"), head);

@@ -268,6 +268,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // Table 1: the header block (rows 1 to 12, columns 1 to 14) that a page break
 // repeats, the region line in row 13 and the value columns 5 to 14.
@@ -284,12 +285,7 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
         s.columnWidths.append({c, 9});
     const CellLook head = look(8, false, Align::Center, true);
 
-    s.put(QStringLiteral("N1"), QStringLiteral("Таблица 1"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
-            reportTable(1).title.trimmed(), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("ГОДУ"), look(11, true, Align::Left));
+    sheetTitle(s, def, QStringLiteral("Таблица 1"), reportTable(1).title.trimmed(), QStringLiteral("ГОДУ"));
 
     s.merge(QStringLiteral("B6:C11"), QStringLiteral("Группы животных"), head);
     s.merge(QStringLiteral("E6:E11"), QStringLiteral("Всего пробонитировано, гол."), head);

@@ -200,6 +200,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // Table 2: the header block (rows 1 to 12, columns 1 to 14) that a page break
 // repeats, the region line in row 13; each line carries its heading in
@@ -214,12 +215,7 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
         s.columnWidths.append({c, 9});
     const CellLook head = look(8, false, Align::Center, true);
 
-    s.put(QStringLiteral("N1"), QStringLiteral("Таблица 2"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
-            QStringLiteral("РАСПРЕДЕЛЕНИЕ ПРОБОНИТИРОВАННЫХ КОРОВ ПО ЧИСЛУ ОТЕЛОВ В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("ГОДУ"), look(11, true, Align::Left));
+    sheetTitle(s, def, QStringLiteral("Таблица 2"), QStringLiteral("РАСПРЕДЕЛЕНИЕ ПРОБОНИТИРОВАННЫХ КОРОВ ПО ЧИСЛУ ОТЕЛОВ В"), QStringLiteral("ГОДУ"));
 
     s.merge(QStringLiteral("B6:B11"), QString(), head);
     s.merge(QStringLiteral("C6:C11"), QStringLiteral("Количество коров, гол."), head);

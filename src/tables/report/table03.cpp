@@ -292,6 +292,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // Table 3: the header block (rows 1 to 8, columns 1 to 10) that a page break
 // repeats, the region line in row 9, labels in column 3 and the values in
@@ -307,14 +308,9 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
         s.columnWidths.append({c, 10});
     const CellLook head = look(8, false, Align::Center, true);
 
-    s.put(QStringLiteral("J1"), QStringLiteral("Таблица 3"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    sheetTitle(s, def, QStringLiteral("Таблица 3"), QStringLiteral("ЖИВОЙ МАССЕ ЗА 305 ДНЕЙ ПОСЛЕДНЕЙ ЗАКОНЧЕННОЙ ЛАКТАЦИИ В"), QStringLiteral("ГОДУ"));
     s.merge(QStringLiteral("B3:J3"), QStringLiteral("ХАРАКТЕРИСТИКА КОРОВ ПО МОЛОЧНОЙ ПРОДУКТИВНОСТИ И"),
             look(11, true, Align::Center));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
-            QStringLiteral("ЖИВОЙ МАССЕ ЗА 305 ДНЕЙ ПОСЛЕДНЕЙ ЗАКОНЧЕННОЙ ЛАКТАЦИИ В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("ГОДУ"), look(11, true, Align::Left));
 
     s.merge(QStringLiteral("B5:C7"), QStringLiteral("Группы животных"), head);
     s.merge(QStringLiteral("D5:D7"), QStringLiteral("Всего, гол."), head);

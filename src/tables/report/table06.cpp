@@ -202,6 +202,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // The header block (rows 1 to 11, columns 1 to 12) that a page break
 // repeats, the region line in row 13 and the total's label in row 15.
@@ -215,14 +216,9 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
     for (int c = 3; c <= 12; ++c)
         s.columnWidths.append({c, 9});
     const CellLook head = look(8, false, Align::Center, true);
-    s.put(QStringLiteral("L1"), QStringLiteral("Таблица 6"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    sheetTitle(s, def, QStringLiteral("Таблица 6"), QStringLiteral("И СКОРОСТИ МОЛОКООТДАЧИ В"), QStringLiteral("Г."));
     s.merge(range(def.yearCell.row - 1, 2, def.yearCell.row - 1, 12),
             QStringLiteral("ХАРАКТЕРИСТИКА КОРОВ 1 ЛАКТАЦИИ ПО ФОРМЕ ВЫМЕНИ"), look(11, true, Align::Center));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
-            QStringLiteral("И СКОРОСТИ МОЛОКООТДАЧИ В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
 
     s.merge(QStringLiteral("B6:B10"), QString(), head);
     s.merge(QStringLiteral("C6:C10"), QStringLiteral("Количество учтенных коров, гол."), head);

@@ -352,6 +352,7 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
 {
     using summarylayout::look;
     using summarylayout::range;
+    using summarylayout::sheetTitle;
     SheetLayout s;
     s.name = def.sheet;
     s.landscape = true;
@@ -360,12 +361,7 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
     for (int c = 3; c <= def.headerCols; ++c)
         s.columnWidths.append({c, 9});
     const CellLook head = look(8, false, Align::Center, true);
-    s.put(QStringLiteral("P1"), QStringLiteral("Таблица 7"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
-            QStringLiteral("ОСЕМЕНЕНО КОРОВ И ТЕЛОК В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+    sheetTitle(s, def, QStringLiteral("Таблица 7"), QStringLiteral("ОСЕМЕНЕНО КОРОВ И ТЕЛОК В"), QStringLiteral("Г."));
 
     s.merge(QStringLiteral("B6:B12"), QString(), head);
     s.merge(QStringLiteral("C6:C12"), QStringLiteral("Всего в стаде, гол."), head);

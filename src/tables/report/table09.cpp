@@ -240,6 +240,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // Table 9: the header block (rows 1 to 12, columns 1 to 15) that a page
 // break repeats, the region line in row 13, labels in column 3 and the
@@ -255,12 +256,7 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
         s.columnWidths.append({c, 9});
     const CellLook head = look(8, false, Align::Center, true);
 
-    s.put(QStringLiteral("O1"), QStringLiteral("Таблица 9"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
-            QStringLiteral("ВЫБЫТИЕ КОРОВ И ПЕРВОТЕЛОК В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+    sheetTitle(s, def, QStringLiteral("Таблица 9"), QStringLiteral("ВЫБЫТИЕ КОРОВ И ПЕРВОТЕЛОК В"), QStringLiteral("Г."));
 
     s.merge(QStringLiteral("B6:C11"), QStringLiteral("Группы животных"), head);
     s.merge(QStringLiteral("D6:D11"), QStringLiteral("Выбыло всего, гол."), head);

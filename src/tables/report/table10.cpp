@@ -220,6 +220,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // Table 10: the header block (rows 1 to 12, columns 1 to 12) that a page
 // break repeats, the region line in row 13, labels in column 3 and the
@@ -235,12 +236,7 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
         s.columnWidths.append({c, 10});
     const CellLook head = look(8, false, Align::Center, true);
 
-    s.put(QStringLiteral("L1"), QStringLiteral("Таблица 10"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
-            QStringLiteral("ХАРАКТЕРИСТИКА ВЫРАЩИВАНИЯ МОЛОДНЯКА В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+    sheetTitle(s, def, QStringLiteral("Таблица 10"), QStringLiteral("ХАРАКТЕРИСТИКА ВЫРАЩИВАНИЯ МОЛОДНЯКА В"), QStringLiteral("Г."));
 
     s.merge(QStringLiteral("B6:C11"), QStringLiteral("Группы животных"), head);
     s.merge(QStringLiteral("D6:L6"), QStringLiteral("Средняя живая масса учтенного поголовья в возрасте, мес."),

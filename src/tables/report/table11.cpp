@@ -204,6 +204,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // Table 11: the header block (rows 1 to 9, columns 1 to 7) that a page break
 // repeats, the region line in row 10, labels in column 3 and the values in
@@ -217,12 +218,7 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
     s.columnWidths = {{1, 2}, {2, 26}, {3, 34}, {4, 14}, {5, 12}, {6, 12}, {7, 12}};
     const CellLook head = look(8, false, Align::Center, true);
 
-    s.put(QStringLiteral("G1"), QStringLiteral("Таблица 11"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1),
-            QStringLiteral("ХАРАКТЕРИСТИКА РЕАЛИЗОВАННЫХ ПЛЕМЕННЫХ ЖИВОТНЫХ В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+    sheetTitle(s, def, QStringLiteral("Таблица 11"), QStringLiteral("ХАРАКТЕРИСТИКА РЕАЛИЗОВАННЫХ ПЛЕМЕННЫХ ЖИВОТНЫХ В"), QStringLiteral("Г."));
 
     s.merge(QStringLiteral("B5:C8"), QStringLiteral("Группы животных"), head);
     s.merge(QStringLiteral("D5:D8"), QStringLiteral("Всего продано животных за отчетный период, гол."), head);

@@ -277,6 +277,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // The header block (rows 1 to 9, columns 1 to 10) that a page break
 // repeats and the region line in row 10.
@@ -290,12 +291,8 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
     for (int c = 5; c <= 10; ++c)
         s.columnWidths.append({c, 10});
     const CellLook head = look(8, false, Align::Center, true);
-    s.put(QStringLiteral("J1"), QStringLiteral("Таблица 12"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
+    sheetTitle(s, def, QStringLiteral("Таблица 12"), QStringLiteral("В"), QStringLiteral("Г."));
     s.merge(QStringLiteral("B3:J3"), QStringLiteral("ОБЪЕМЫ СКРЕЩИВАНИЯ И НАЛИЧИЕ ПОГОЛОВЬЯ"), look(11, true, Align::Center));
-    s.merge(QStringLiteral("B4:D4"), QStringLiteral("В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(QStringLiteral("F4"), QStringLiteral("Г."), look(11, true, Align::Left));
     s.merge(QStringLiteral("B6:C8"), QStringLiteral("Порода, улучшающая порода"), head);
     s.merge(QStringLiteral("D6:D8"), QStringLiteral("Кровность по улучшающей породе"), head);
     s.merge(QStringLiteral("E6:E8"), QStringLiteral("Количество хозяйств"), head);

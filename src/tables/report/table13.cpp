@@ -346,6 +346,7 @@ SummaryTableDef summary()
 }
 
 using summarylayout::look;
+using summarylayout::sheetTitle;
 
 // The header block (rows 1 to 11, columns 1 to 20) that a page break
 // repeats and the region line in row 12.
@@ -358,11 +359,7 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
     for (int c = 6; c <= 20; ++c)
         s.columnWidths.append({c, 7.5});
     const CellLook head = look(8, false, Align::Center, true);
-    s.put(QStringLiteral("T1"), QStringLiteral("Таблица 13"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(3, 2, 3, def.yearCell.col - 1), QStringLiteral("РЕЗУЛЬТАТЫ СКРЕЩИВАНИЯ В"), look(11, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(11, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(11, true, Align::Left));
+    sheetTitle(s, def, QStringLiteral("Таблица 13"), QStringLiteral("РЕЗУЛЬТАТЫ СКРЕЩИВАНИЯ В"), QStringLiteral("Г."));
     s.merge(QStringLiteral("B5:C10"), QStringLiteral("Порода, улучшающая порода"), head);
     s.merge(QStringLiteral("D5:D10"), QStringLiteral("Кровность по улучшающей породе"), head);
     s.merge(QStringLiteral("E5:E10"), QStringLiteral("Количество хозяйств"), head);

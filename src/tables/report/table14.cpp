@@ -526,13 +526,9 @@ SheetLayout summaryLayout(const SummaryTableDef &def)
     s.rowsPerPage = def.pageLength;
     s.columnWidths = {{1, 2}, {2, 36}, {3, 9}, {4, 16}, {5, 11}, {6, 11}, {7, 11}, {8, 11}};
     const CellLook head = look(8, false, Align::Center, true);
-    s.put(QStringLiteral("H1"), QStringLiteral("Таблица 14"), look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    s.merge(range(4, 2, 4, def.yearCell.col - 1),
-            QStringLiteral("ГЕНЕАЛОГИЧЕСКАЯ СТРУКТУРА МАТОЧНОГО СТАДА ПО ПРИНАДЛЕЖНОСТИ К ЛИНИЯМ В"),
-            look(10, true, Align::Right));
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(10, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(10, true, Align::Left));
+    sheetTitle(s, def, QStringLiteral("Таблица 14"),
+               QStringLiteral("ГЕНЕАЛОГИЧЕСКАЯ СТРУКТУРА МАТОЧНОГО СТАДА ПО ПРИНАДЛЕЖНОСТИ К ЛИНИЯМ В"),
+               QStringLiteral("Г."), 10);
     s.merge(QStringLiteral("B6:B9"), QStringLiteral("Порода, тип, линия"), head);
     s.merge(QStringLiteral("C6:C9"), QStringLiteral("Код линии"), head);
     s.merge(QStringLiteral("D6:D9"), QStringLiteral("Инвентарный номер быка-отца"), head);

@@ -236,6 +236,7 @@ SheetLayout summaryLayout(const YieldKind &kind, const SummaryTableDef &def)
 {
     using summarylayout::look;
     using summarylayout::range;
+    using summarylayout::sheetTitle;
     SheetLayout s;
     s.name = def.sheet;
     s.landscape = false;
@@ -245,14 +246,8 @@ SheetLayout summaryLayout(const YieldKind &kind, const SummaryTableDef &def)
         s.columnWidths.append({c, 7});
     const CellLook head = look(8, false, Align::Center, true);
 
-    s.put(QStringLiteral("O1"), kind.tabCaption, look(9, false, Align::Right));
-    s.put(cellName(def.pageCell.row, def.pageCell.col), QString(), look(9, false, Align::Right));
-    CellLook title = look(10, true, Align::Right);
-    title.wrap = true;
-    s.merge(range(def.yearCell.row, 2, def.yearCell.row, def.yearCell.col - 1), kind.title.simplified(), title);
+    sheetTitle(s, def, kind.tabCaption, kind.title.simplified(), QStringLiteral("Г."), 10, true);
     s.rowHeights.append({def.yearCell.row, 52});
-    s.put(cellName(def.yearCell.row, def.yearCell.col), QString(), look(10, true, Align::Center));
-    s.put(cellName(def.yearCell.row, def.yearCell.col + 1), QStringLiteral("Г."), look(10, true, Align::Left));
 
     s.merge(QStringLiteral("B6:C9"), QStringLiteral("Группы коров по удою за 305 дней"), head);
     s.merge(QStringLiteral("D6:D9"), QStringLiteral("Всего коров в группе, гол."), head);
