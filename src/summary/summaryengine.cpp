@@ -51,6 +51,31 @@ SummaryRunNames *g_runNames = nullptr;
 
 } // namespace
 
+SummaryScope summaryScope(const SummaryChoice &choice)
+{
+    SummaryScope scope{{QStringLiteral("kobl=?"), QStringLiteral("god=?")}, {choice.region, choice.year}};
+    if (choice.district) {
+        scope.where.append(QStringLiteral("krn=?"));
+        scope.values.append(*choice.district);
+    }
+    return scope;
+}
+
+void writeSummaryHead(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
+{
+    sheet.setCell(table.yearCell.row, table.yearCell.col, choice.year, false);
+    sheet.setCell(table.regionCell.row, table.regionCell.col,
+                  choice.regionName + QString(8, u' ') + choice.districtName, false);
+    sheet.setCell(table.pageCell.row, table.pageCell.col, QStringLiteral("Лист1"), false);
+}
+
+int summaryPageBreak(const SummaryTableDef &table, SummarySheet &sheet, int firstRow, int pageNo)
+{
+    sheet.copyHeader(table.headerRows, table.headerCols, firstRow);
+    sheet.setCell(firstRow + 1, table.headerCols, QStringLiteral("Лист%1").arg(pageNo), false);
+    return firstRow + table.breakAdvance;
+}
+
 QSqlQuery forwardQuery(const QString &sql, const QVariantList &values)
 {
     QSqlQuery query = dataMdl().prepare(sql);
@@ -137,12 +162,7 @@ SummaryEngine::Filter SummaryEngine::filterOf(const QStringList &conditions, con
 QList<SummaryEngine::Group> SummaryEngine::groups(const QStringList &groupColumns, const QStringList &conditions,
                                                   const QVariantList &bindings) const
 {
-    QStringList where{QStringLiteral("kobl=?"), QStringLiteral("god=?")};
-    QVariantList values{m_choice.region, m_choice.year};
-    if (m_choice.district) {
-        where.append(QStringLiteral("krn=?"));
-        values.append(*m_choice.district);
-    }
+    auto [where, values] = summaryScope(m_choice);
     where += conditions;
     values += bindings;
     QStringList groupBy{QStringLiteral("kobl"), QStringLiteral("god")};
@@ -248,11 +268,7 @@ void SummaryEngine::writeBlock(const QVariantList &values, const QList<bool> &ro
     const bool breaks = m_table.breakRowsLeft > 0 ? rowsLeft <= m_table.breakRowsLeft
                                                   : rowsWithData + m_table.breakMargin >= rowsLeft;
     if (breaks) {
-        m_curRow += rowsLeft + 1;
-        m_sheet.copyHeader(m_table.headerRows, m_table.headerCols, m_curRow);
-        ++m_pageNo;
-        m_sheet.setCell(m_curRow + 1, m_table.headerCols, QStringLiteral("Лист%1").arg(m_pageNo), false);
-        m_curRow += m_table.breakAdvance;
+        m_curRow = summaryPageBreak(m_table, m_sheet, m_curRow + rowsLeft + 1, ++m_pageNo);
         blockStart = m_curRow;
     }
 
@@ -366,10 +382,7 @@ void SummaryEngine::beginSheet()
     m_count = 0;
     m_pageNo = 1;
     m_curRow = m_table.startRow;
-    m_sheet.setCell(m_table.yearCell.row, m_table.yearCell.col, m_choice.year, false);
-    m_sheet.setCell(m_table.regionCell.row, m_table.regionCell.col,
-                    m_choice.regionName + QString(8, u' ') + m_choice.districtName, false);
-    m_sheet.setCell(m_table.pageCell.row, m_table.pageCell.col, QStringLiteral("Лист1"), false);
+    writeSummaryHead(m_table, m_choice, m_sheet);
 }
 
 QStringList SummaryEngine::farmColumns()

@@ -78,6 +78,22 @@ struct SummaryChoice {
 // are not kept, as a large grouped result would otherwise be twice in memory.
 QSqlQuery forwardQuery(const QString &sql, const QVariantList &values);
 
+// The rows of the choice's region (and district) and year, as conditions
+// with their values, to which a statement adds its own.
+struct SummaryScope {
+    QStringList where;
+    QVariantList values;
+};
+SummaryScope summaryScope(const SummaryChoice &choice);
+
+// The head cells of a summary sheet: the year, the region line (the
+// region's name, eight blanks, the district choice) and "Лист1".
+void writeSummaryHead(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet);
+
+// A page break: the header block copied to `firstRow`, the first row of the
+// next page, labelled "Лист" and `pageNo`; gives the row the blocks go on from.
+int summaryPageBreak(const SummaryTableDef &table, SummarySheet &sheet, int firstRow, int pageNo);
+
 // The names of the reference books a summary writes in its headings: read
 // once, each book with one statement, and looked up by code afterwards. A
 // code without a row gives an empty name, as a look-up of it would.

@@ -72,12 +72,7 @@ private:
 QList<Group> Scheme::query(const QStringList &aggregates, const QStringList &groupColumns,
                            const QStringList &conditions, const QVariantList &bindings) const
 {
-    QStringList where{QStringLiteral("kobl=?"), QStringLiteral("god=?")};
-    QVariantList values{m_choice.region, m_choice.year};
-    if (m_choice.district) {
-        where.append(QStringLiteral("krn=?"));
-        values.append(*m_choice.district);
-    }
+    auto [where, values] = summaryScope(m_choice);
     where += conditions;
     values += bindings;
     const QStringList groupBy = QStringList{QStringLiteral("kobl"), QStringLiteral("god")} + groupColumns;
@@ -133,11 +128,7 @@ void Scheme::write(const Group &group, const QList<bool> &rows, const HeadingPla
     m_curRow += place.rowBefore;
     const int rowsLeft = m_table.pageLength - m_curRow % m_table.pageLength;
     if (rowsWithData + m_table.breakMargin >= rowsLeft) {
-        m_curRow += rowsLeft + 1;
-        m_sheet.copyHeader(m_table.headerRows, m_table.headerCols, m_curRow);
-        ++m_pageNo;
-        m_sheet.setCell(m_curRow + 1, m_table.headerCols, QStringLiteral("Лист%1").arg(m_pageNo), false);
-        m_curRow += m_table.breakAdvance;
+        m_curRow = summaryPageBreak(m_table, m_sheet, m_curRow + rowsLeft + 1, ++m_pageNo);
     }
     if (!lines.isEmpty()) {
         m_curRow += place.blankInside;
@@ -205,10 +196,7 @@ int Scheme::run()
     m_count = 0;
     m_pageNo = 1;
     m_curRow = m_table.startRow;
-    m_sheet.setCell(m_table.yearCell.row, m_table.yearCell.col, m_choice.year, false);
-    m_sheet.setCell(m_table.regionCell.row, m_table.regionCell.col,
-                    m_choice.regionName + QString(8, u' ') + m_choice.districtName, false);
-    m_sheet.setCell(m_table.pageCell.row, m_table.pageCell.col, QStringLiteral("Лист1"), false);
+    writeSummaryHead(m_table, m_choice, m_sheet);
 
     // The total.
     for (const Group &g : groups({}, {}, {})) {

@@ -287,12 +287,7 @@ QString breedName(const QVariant &code) { return bookName(QStringLiteral("SELECT
 QList<LineScheme::Group> LineScheme::groups(const QStringList &columns, const QStringList &conditions,
                                             const QVariantList &bindings, const QString &orderBy) const
 {
-    QStringList where{QStringLiteral("kobl=?"), QStringLiteral("god=?")};
-    QVariantList values{m_choice.region, m_choice.year};
-    if (m_choice.district) {
-        where.append(QStringLiteral("krn=?"));
-        values.append(*m_choice.district);
-    }
+    auto [where, values] = summaryScope(m_choice);
     where += conditions;
     values += bindings;
     QString sql = QStringLiteral("SELECT ") + (QStringList(m_table.aggregates) + columns).join(u',')
@@ -358,11 +353,7 @@ void LineScheme::write(const QVariantList &sums, const QList<std::pair<int, QVar
     int block = row;
     const int rowsLeft = m_table.pageLength - row % m_table.pageLength;
     if (rowsLeft <= m_table.breakRowsLeft) {
-        row += rowsLeft + 1;
-        m_sheet.copyHeader(m_table.headerRows, m_table.headerCols, row);
-        ++m_pageNo;
-        m_sheet.setCell(row + 1, m_table.headerCols, QStringLiteral("Лист%1").arg(m_pageNo), false);
-        row += m_table.breakAdvance;
+        row = summaryPageBreak(m_table, m_sheet, row + rowsLeft + 1, ++m_pageNo);
         block = row;
     }
     for (const auto &[col, text] : heading)
@@ -453,10 +444,7 @@ int LineScheme::run()
     m_count = 0;
     m_pageNo = 1;
     m_curRow = m_table.startRow;
-    m_sheet.setCell(m_table.yearCell.row, m_table.yearCell.col, m_choice.year, false);
-    m_sheet.setCell(m_table.regionCell.row, m_table.regionCell.col,
-                    m_choice.regionName + QString(8, u' ') + m_choice.districtName, false);
-    m_sheet.setCell(m_table.pageCell.row, m_table.pageCell.col, QStringLiteral("Лист1"), false);
+    writeSummaryHead(m_table, m_choice, m_sheet);
 
     for (const Group &g : groups(QString(), {}, {}))
         if (hasData(g.sums)) {
