@@ -30,19 +30,10 @@ struct Line {
 };
 
 
-QString nameOf(const QString &sql, const QVariant &code)
-{
-    if (code.isNull())
-        return {};
-    return dataMdl().scalar(sql, {code}).toString();
-}
-
-QString breedName(const QVariant &code) { return nameOf(QStringLiteral("select im from sppor where kod=?"), code); }
-
 class Scheme {
 public:
     Scheme(const CrossScheme &scheme, const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
-        : m_scheme(scheme), m_table(table), m_choice(choice), m_sheet(sheet)
+        : m_scheme(scheme), m_table(table), m_choice(choice), m_sheet(sheet), m_names(SummaryRunNames::of(choice))
     {
     }
 
@@ -64,6 +55,7 @@ private:
     const SummaryTableDef &m_table;
     const SummaryChoice &m_choice;
     SummarySheet &m_sheet;
+    std::shared_ptr<const SummaryNames> m_names; // the books' names, read once
     int m_count = 0;
     int m_pageNo = 1;
     int m_curRow = 0;
@@ -163,7 +155,7 @@ void Scheme::byImprovingBreed(const QStringList &conditions, const QVariantList 
             continue;
         // An improving breed without a code or a book row heads its block
         // with an empty name.
-        const QString improving = breedName(g.keys.first());
+        const QString improving = m_names->breed(g.keys.first());
         ++m_count;
         write(g, rows, isType ? m_scheme.type : m_scheme.breed, {{2, heading}, {3, improving}});
     }
@@ -172,7 +164,7 @@ void Scheme::byImprovingBreed(const QStringList &conditions, const QVariantList 
 void Scheme::breedsAndTypes(const QStringList &conditions, const QVariantList &bindings)
 {
     for (const QVariant &breed : list(QStringLiteral("kpor"), conditions, bindings)) {
-        const QString breedText = breedName(breed);
+        const QString breedText = m_names->breed(breed);
         appState().key.kpor = breed.toString();
         appState().curPorName = breedText;
         const QStringList breedConditions = conditions + QStringList{QStringLiteral("kpor=?")};
@@ -182,7 +174,7 @@ void Scheme::breedsAndTypes(const QStringList &conditions, const QVariantList &b
         const QStringList typeConditions = breedConditions + QStringList{QStringLiteral("ktip<>?")};
         const QVariantList typeBindings = breedBindings + QVariantList{breed};
         for (const QVariant &type : list(QStringLiteral("ktip"), typeConditions, typeBindings)) {
-            const QString typeText = breedName(type);
+            const QString typeText = m_names->breed(type);
             appState().key.ktip = type.toString();
             appState().curTypName = typeText;
             byImprovingBreed(typeConditions + QStringList{QStringLiteral("ktip=?")}, typeBindings + QVariantList{type},
@@ -225,7 +217,7 @@ int Scheme::run()
         if (!rows.contains(true))
             continue;
         const QVariant category = g.keys.first();
-        const QString name = nameOf(QStringLiteral("select imy from kodkx where kkx=?"), category);
+        const QString name = m_names->category(category);
         appState().key.kkh = category.toString();
         appState().curKatXozName = name;
         write(g, rows, m_scheme.category, {{2, QLocale(QLocale::Russian).toUpper(name)}, {2, kDairy}, {3, kDairy}});

@@ -233,7 +233,7 @@ SheetLayout exportLayout(const ExportSheet &table)
 class LineScheme {
 public:
     LineScheme(const SummaryTableDef &table, const SummaryChoice &choice, SummarySheet &sheet)
-        : m_table(table), m_choice(choice), m_sheet(sheet)
+        : m_table(table), m_choice(choice), m_sheet(sheet), m_names(SummaryRunNames::of(choice))
     {
     }
 
@@ -266,6 +266,7 @@ private:
     const SummaryTableDef &m_table;
     const SummaryChoice &m_choice;
     SummarySheet &m_sheet;
+    std::shared_ptr<const SummaryNames> m_names; // the books' names, read once
     int m_count = 0;
     int m_pageNo = 1;
     int m_curRow = 0;
@@ -276,13 +277,6 @@ private:
 
 const QString kPedigreeFarms = QStringLiteral("kkh in (21, 22, 23, 24)");
 const QString kDairy = QStringLiteral("ПОРОДЫ МОЛОЧНОГО НАПРАВЛ");
-
-QString bookName(const QString &sql, const QVariant &code)
-{
-    return dataMdl().scalar(sql, {code}).toString();
-}
-
-QString breedName(const QVariant &code) { return bookName(QStringLiteral("SELECT im FROM sppor WHERE kod=?"), code); }
 
 QList<LineScheme::Group> LineScheme::groups(const QStringList &columns, const QStringList &conditions,
                                             const QVariantList &bindings, const QString &orderBy) const
@@ -410,7 +404,7 @@ void LineScheme::lineWalk(const QStringList &conditions, const QVariantList &bin
 void LineScheme::breeds(const QStringList &conditions, const QVariantList &bindings, bool emptyTypeCounts)
 {
     for (const Group &b : groups(QStringLiteral("kpor"), conditions, bindings)) {
-        const QString breed = breedName(b.key);
+        const QString breed = m_names->breed(b.key);
         appState().key.kpor = b.key.toString();
         appState().curPorName = breed;
         const QStringList breedConditions = conditions + QStringList{QStringLiteral("kpor=?")};
@@ -424,7 +418,7 @@ void LineScheme::breeds(const QStringList &conditions, const QVariantList &bindi
         // The types of every breed listed, whether the breed had data or not.
         for (const Group &t : groups(QStringLiteral("ktip"), breedConditions + QStringList{QStringLiteral("ktip<>?")},
                                      breedBindings + QVariantList{b.key})) {
-            const QString type = breedName(t.key);
+            const QString type = m_names->breed(t.key);
             appState().key.ktip = t.key.toString();
             appState().curTypName = type;
             if (hasData(t.sums)) {
@@ -463,7 +457,7 @@ int LineScheme::run()
     // A category without data is passed over with all below it; a
     // category's own block is not counted.
     for (const Group &c : groups(QStringLiteral("kkh"), {QStringLiteral("kkh<>11")}, {})) {
-        const QString name = bookName(QStringLiteral("SELECT imy FROM kodkx WHERE kkx=?"), c.key);
+        const QString name = m_names->category(c.key);
         appState().key.kkh = c.key.toString();
         appState().curKatXozName = name;
         if (!hasData(c.sums))
