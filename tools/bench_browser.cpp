@@ -8,6 +8,7 @@
 
 #include "platform/datamodule.h"
 #include "app/demodata.h"
+#include "app/startup.h"
 #include "platform/state.h"
 #include "entry/formcorrect.h"
 #include "tables/registry.h"
@@ -88,6 +89,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("stadex.db"));
+    provideSchema();
     TDataMdl::createDatabase(path);
     dataMdl().open(path);
     seedReferenceBooks(true);

@@ -85,6 +85,7 @@ bool createDemoFolder(const QString &folder)
         throw Error(QStringLiteral("Не удалось создать папку %1").arg(folder));
     const QString home = programFolder({QStringLiteral("--home"), folder}, {});
     const QString path = home + QStringLiteral("stadex.db");
+    provideSchema();
     TDataMdl::createDatabase(path);
     dataMdl().open(path);
     seedReferenceBooks(true);

@@ -1,7 +1,7 @@
 #include "app/formoption.h"
 
 #include "platform/datamodule.h"
-#include "app/keychoice.h"
+#include "refbooks/keychoice.h"
 #include "platform/lookup.h"
 #include "app/startup.h"
 #include "platform/state.h"

@@ -2,7 +2,7 @@
 
 #include "app/aboutbox.h"
 #include "app/formoption.h"
-#include "app/keychoice.h"
+#include "refbooks/keychoice.h"
 #include "app/startup.h"
 #include "platform/state.h"
 #include "platform/windows.h"

@@ -3,6 +3,7 @@
 #include "platform/datamodule.h"
 #include "platform/state.h"
 #include "platform/errors.h"
+#include "tables/registry.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,8 +161,11 @@ QString readIniDatabase(const QString &exeDir)
     return database;
 }
 
+void provideSchema() { TDataMdl::setDataTables(dataTablesDdl()); }
+
 StartupReport startWorkstation(const QString &exeDir)
 {
+    provideSchema();
     AppState &state = appState();
     state.exeDir = exeDir;
 

@@ -46,6 +46,10 @@ struct StartupReport {
 // reading, with a notice.
 StartupReport startWorkstation(const QString &exeDir);
 
+// Gives the data module the report tables of the catalog, so that the
+// databases it creates and checks hold them; start-up does it first.
+void provideSchema();
+
 // Reads the first line of stadex.ini in the program folder.
 QString readIniPath(const QString &exeDir);
 // Rewrites stadex.ini with the one line given.

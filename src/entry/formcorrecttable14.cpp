@@ -8,7 +8,7 @@
 #include "platform/widgets.h"
 #include "platform/windows.h"
 #include "tables/registry.h"
-#include "tables/report/table14.h"
+#include "report/table14.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "entry/formtable.h"
 
-#include "app/keychoice.h"
+#include "refbooks/keychoice.h"
 #include "platform/lookup.h"
 #include "platform/state.h"
 #include "platform/windows.h"

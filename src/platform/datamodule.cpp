@@ -1,7 +1,6 @@
 #include "platform/datamodule.h"
 
 #include "platform/errors.h"
-#include "tables/registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +27,27 @@ QSqlDatabase openExisting(const QString &connection, const QString &path, const 
     return db;
 }
 
+// The report tables' statements, given by start-up; the reference books
+// come from the schema file.
+QStringList &dataTables()
+{
+    static QStringList statements;
+    return statements;
+}
+
+using TableColumns = QMap<QString, QStringList>; // table -> column names, in lower case
+
+// The expected tables and columns, worked out once per schema given.
+TableColumns &expectedCache()
+{
+    static TableColumns tables;
+    return tables;
+}
+
 QStringList schemaStatements()
 {
+    if (dataTables().isEmpty())
+        throw Error(QStringLiteral("Схема базы данных недоступна."));
     QFile file(QStringLiteral(":/schema.sql"));
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QStringLiteral("Схема базы данных недоступна."));
@@ -43,7 +61,7 @@ QStringList schemaStatements()
         if (!statement.isEmpty())
             statements.append(statement);
     }
-    statements += dataTablesDdl();
+    statements += dataTables();
     return statements;
 }
 
@@ -54,13 +72,12 @@ void checkReadable(QSqlDatabase &db)
         throw Error(errorText(probe.lastError()));
 }
 
-using TableColumns = QMap<QString, QStringList>; // table -> column names, in lower case
-
 // The tables and columns of the database the program writes: the schema
 // applied once to a database in memory.
 const TableColumns &expectedTables()
 {
-    static const TableColumns tables = [] {
+    TableColumns &tables = expectedCache();
+    if (tables.isEmpty() && !dataTables().isEmpty()) {
         TableColumns result;
         const QString name = QStringLiteral("stadex-schema-") + QUuid::createUuid().toString();
         {
@@ -80,8 +97,8 @@ const TableColumns &expectedTables()
             }
         }
         QSqlDatabase::removeDatabase(name);
-        return result;
-    }();
+        tables = result;
+    }
     return tables;
 }
 
@@ -230,10 +247,17 @@ QVariant TDataMdl::scalar(const QString &sql, const QVariantList &values) const
     return query.next() ? query.value(0) : QVariant();
 }
 
+void TDataMdl::setDataTables(const QStringList &statements)
+{
+    dataTables() = statements;
+    expectedCache().clear();
+}
+
 void TDataMdl::createDatabase(const QString &path)
 {
     if (QFileInfo::exists(path))
         throw Error(QStringLiteral("Файл уже существует: %1").arg(path));
+    const QStringList statements = schemaStatements();
     const QString name = QStringLiteral("stadex-create-") + QUuid::createUuid().toString();
     QString failure;
     {
@@ -244,7 +268,7 @@ void TDataMdl::createDatabase(const QString &path)
         } else {
             db.transaction();
             QSqlQuery query(db);
-            for (const QString &statement : schemaStatements()) {
+            for (const QString &statement : statements) {
                 if (!query.exec(statement)) {
                     failure = errorText(query.lastError()) + QStringLiteral(" (") + statement.left(60)
                               + QStringLiteral("…)");

@@ -39,6 +39,11 @@ public:
     // First column of the first row, or an invalid QVariant when no row.
     QVariant scalar(const QString &sql, const QVariantList &values = {}) const;
 
+    // The statements that create the report tables, given once by start-up
+    // before any database is created or checked; the reference books'
+    // tables are the module's own.
+    static void setDataTables(const QStringList &statements);
+
     // Writes a new database file holding the whole schema with empty tables.
     static void createDatabase(const QString &path);
 

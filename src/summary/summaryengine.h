@@ -24,7 +24,7 @@ struct SummaryChoice;
 
 // What one table's summary writes and how: the aggregates of its group
 // queries, the block of rows they fill and the layout of its sheet. Each
-// table's recipe is written in its own file (tables/report/).
+// table's recipe is written in its own file (report/).
 struct SummaryTableDef {
     QString label;          // "1", "4a" (Latin a) as in the log lines
     QString dataTable;      // "tabl1"

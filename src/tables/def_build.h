@@ -1,7 +1,7 @@
 #pragma once
 
-// Building blocks of the table definitions (def_*.cpp). Only the registry
-// and its definition files include this header.
+// Building blocks of the table definitions. Only the registry and the
+// report tables' own files include this header.
 
 #include "tables/registry.h"
 
@@ -42,28 +42,5 @@ void addComputed(ReportTable &t, int n, ValueKind kind);
 // Column and cell names of cell number n of table t.
 QString columnName(const ReportTable &t, int n);
 QString cellName(const ReportTable &t, int n);
-
-// The eighteen tables, each in its own file under tables/report/.
-ReportTable defineTable1();
-ReportTable defineTable2();
-ReportTable defineTable3();
-ReportTable defineTable4();
-ReportTable defineTable4a();
-ReportTable defineTable5();
-ReportTable defineTable5a();
-ReportTable defineTable6();
-ReportTable defineTable7();
-ReportTable defineTable8();
-ReportTable defineTable9();
-ReportTable defineTable10();
-ReportTable defineTable11();
-ReportTable defineTable12();
-ReportTable defineTable13();
-ReportTable defineTable14();
-ReportTable defineTable15();
-ReportTable defineTable15a();
-
-// Shared grids of table families.
-ReportTable defineSiresTable(int ordinal); // 15, 15a
 
 } // namespace stadex::tabledefs

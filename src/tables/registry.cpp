@@ -21,16 +21,6 @@ QString sqlType(ValueKind kind)
     }
     return QStringLiteral("INTEGER");
 }
-
-QList<ReportTable> buildTables()
-{
-    using namespace tabledefs;
-    // In page order.
-    return {defineTable1(),  defineTable2(),  defineTable3(),  defineTable4(),   defineTable4a(),
-            defineTable5(),  defineTable5a(), defineTable6(),  defineTable7(),   defineTable8(),
-            defineTable9(),  defineTable10(), defineTable11(), defineTable12(),  defineTable13(),
-            defineTable14(), defineTable15(), defineTable15a()};
-}
 } // namespace
 
 const CellSpec *ReportTable::cell(const QString &name) const
@@ -41,11 +31,6 @@ const CellSpec *ReportTable::cell(const QString &name) const
     return nullptr;
 }
 
-const QList<ReportTable> &reportTables()
-{
-    static const QList<ReportTable> tables = buildTables();
-    return tables;
-}
 
 const CellSpec *ReportTable::cellNumber(int n) const
 {

@@ -12,7 +12,7 @@
 #include <QVariantMap>
 
 // The catalog of the eighteen report tables. Each table is written whole in
-// its own file under tables/report/ (page, head, rules, links, computed
+// its own file under report/ (page, head, rules, links, computed
 // columns, leave checks, export map, summary recipe); the engines and
 // windows read it here and never branch on a table's number.
 namespace stadex {
@@ -141,7 +141,8 @@ struct ReportTable {
     QString column(int n) const;
 };
 
-// The eighteen report tables in table order.
+// The eighteen report tables in table order. Defined with the tables' own
+// files (report/catalog.cpp), above the engines that read it here.
 const QList<ReportTable> &reportTables();
 // By ordinal 1 … 18.
 const ReportTable &reportTable(int ordinal);

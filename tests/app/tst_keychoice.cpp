@@ -1,6 +1,6 @@
 #include "platform/datamodule.h"
 #include "app/demodata.h"
-#include "app/keychoice.h"
+#include "refbooks/keychoice.h"
 #include "app/mainwindow.h"
 #include "platform/state.h"
 #include "modalcloser.h"

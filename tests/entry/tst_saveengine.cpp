@@ -1,4 +1,4 @@
-#include "../tables/keyfixture.h"
+#include "keyfixture.h"
 #include "tables/saveengine.h"
 #include "platform/errors.h"
 #include "workplace.h"

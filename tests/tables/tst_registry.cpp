@@ -68,6 +68,8 @@ private:
 class RegistryTest : public QObject {
     Q_OBJECT
 private slots:
+    // The databases made here hold the catalog's tables, as at start-up.
+    void initTestCase() { TDataMdl::setDataTables(dataTablesDdl()); }
     void identity_data();
     void identity();
     void lookups();

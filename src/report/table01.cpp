@@ -1,7 +1,7 @@
 // Report table 1: breed and class composition of the cattle. Eight rows
 // (stock groups) of ten cells; cell n stands in row (n - 1) / 10 + 1 and
 // column (n - 1) % 10 + 1.
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

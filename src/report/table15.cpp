@@ -1,7 +1,7 @@
 // Report table 15: sires by their dams' yield and fat content. The page,
 // head, rules, export map and summary are those of the sires' grid shared
 // with table 15a (siresgrid.cpp); the links are the table's own.
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

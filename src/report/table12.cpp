@@ -4,8 +4,8 @@
 // improving breed. Cells carry their column numbers (cell 10 is meTM1210,
 // T1210); the messages count only the typed cells, row by row (cell 8).
 #include "summary/aggregates.h"
-#include "tables/report/crossgrid.h"
-#include "tables/report/reportkit.h"
+#include "report/crossgrid.h"
+#include "report/reportkit.h"
 
 #include "platform/lookup.h"
 

@@ -1,7 +1,7 @@
 // Report table 5a: first-calvers by yield class and protein content of the milk.
 // The grid, its rules, export map and summary are those of every
 // yield-class table (yieldgrid.cpp); what is the table's own stands here.
-#include "tables/report/yieldgrid.h"
+#include "report/yieldgrid.h"
 
 namespace stadex::tabledefs {
 

@@ -1,4 +1,4 @@
-#include "app/keychoice.h"
+#include "refbooks/keychoice.h"
 
 #include "platform/datamodule.h"
 #include "platform/lookup.h"

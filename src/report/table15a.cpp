@@ -3,7 +3,7 @@
 // shared with table 15 (siresgrid.cpp). The table has no links of its own:
 // its save ends with the all-links check of the key, whose findings go into
 // the memo headed below.
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

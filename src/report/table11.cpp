@@ -3,7 +3,7 @@
 // among them from improver bulls; the columns are the head sold in all and
 // of them elite-record, elite and class 1.
 #include "summary/aggregates.h"
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

@@ -3,7 +3,7 @@
 // the average age in calvings (a decimal), cell 12 the age at first calving
 // in days.
 #include "summary/aggregates.h"
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

@@ -8,7 +8,7 @@
 #include "summary/summaryengine.h"
 #include "summary/summaryrun.h"
 #include "summary/summaryworkbook.h"
-#include "tables/report/table14.h"
+#include "report/table14.h"
 #include "workplace.h"
 
 #include <QComboBox>

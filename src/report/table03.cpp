@@ -2,7 +2,7 @@
 // (head, yield, fat %, fat kg, protein %, protein kg, live mass); the
 // kilograms are worked out from the percentages and shown read-only.
 #include "summary/aggregates.h"
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

@@ -2,7 +2,7 @@
 // row of ten cells: cows recorded, those with a cup-shaped or rounded udder,
 // their average daily yield and milking speed, and six milking-speed classes.
 // The columns are written without a leading zero: T61 … T610.
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 #include "summary/aggregates.h"
 
 namespace stadex::tabledefs {

@@ -1,4 +1,4 @@
-#include "tables/report/crossgrid.h"
+#include "report/crossgrid.h"
 
 #include "summary/aggregates.h"
 #include "platform/datamodule.h"

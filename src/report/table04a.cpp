@@ -1,7 +1,7 @@
-// Report table 4: cows by yield class and fat content of the milk.
+// Report table 4a: cows by yield class and protein content of the milk.
 // The grid, its rules, export map and summary are those of every
 // yield-class table (yieldgrid.cpp); what is the table's own stands here.
-#include "tables/report/yieldgrid.h"
+#include "report/yieldgrid.h"
 
 namespace stadex::tabledefs {
 
@@ -11,10 +11,10 @@ namespace {
 
 const YieldKind &kind()
 {
-    static const YieldKind k{4, QStringLiteral("4"), QStringLiteral("Таблица 4"), QStringLiteral("TabSheet4"),
-                            QStringLiteral("ХАРАКТЕРИСТИКА КОРОВ ПО УДОЮ И СОДЕРЖАНИЮ ЖИРА В МОЛОКЕ ЗА ПОСЛЕДНЮЮ ЗАКОНЧЕННУЮ "
+    static const YieldKind k{5, QStringLiteral("4a"), QStringLiteral("Таблица 4а"), QStringLiteral("TabSheet5"),
+                            QStringLiteral("ХАРАКТЕРИСТИКА КОРОВ ПО УДОЮ И СОДЕРЖАНИЮ БЕЛКА В МОЛОКЕ ЗА ПОСЛЕДНЮЮ ЗАКОНЧЕННУЮ "
                                            "ЛАКТАЦИЮ ПО ВСЕМУ ПОГОЛОВЬЮ В   "),
-                            false, QStringLiteral("Image7"), QStringLiteral("Image8"), 870, AfterSave::LinksThenReload};
+                            true, QStringLiteral("Image4"), QStringLiteral("Image9"), 870, AfterSave::CloseThenLinks};
     return k;
 }
 
@@ -25,12 +25,8 @@ PageHead head() { return yieldgrid::head(kind()); }
 QList<Link> links()
 {
     return {
-        // 1: the cows of the table are table 3's whole herd.
-        {QStringLiteral("1"), Figure{QStringLiteral("3"), 1}, Compare::Equal, yieldgrid::grandTotal(QStringLiteral("4")),
-         QStringLiteral("Значение ячейки(1) Все поголовье\\Всего из Табл.3 не равно Значению ячейки(229) "
-                        "Всего коров\\Всего коров в группе из Табл.4.")},
-        // 2: table 4a counts no more cows than this table.
-        {QStringLiteral("2"), yieldgrid::grandTotal(QStringLiteral("4a")), Compare::NotMore,
+        // 1: no more cows than table 4 counts.
+        {QStringLiteral("1"), yieldgrid::grandTotal(QStringLiteral("4a")), Compare::NotMore,
          yieldgrid::grandTotal(QStringLiteral("4")),
          QStringLiteral("Значению ячейки(229) Всего коров\\Всего коров в группе из Табл.4a не должно быть больше "
                         "Значения ячейки(229) Всего коров\\Всего коров в группе из Табл.4.")},
@@ -46,7 +42,7 @@ SheetLayout summaryLayout(const SummaryTableDef &recipe) { return yieldgrid::sum
 
 } // namespace
 
-ReportTable defineTable4()
+ReportTable defineTable4a()
 {
     ReportTable t = yieldgrid::page(kind());
     t.head = head;

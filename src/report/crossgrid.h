@@ -6,7 +6,7 @@
 // block row starts with a farm count, which the has-data test leaves out.
 // The tables' files describe what differs with a CrossScheme.
 
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs::crossgrid {
 

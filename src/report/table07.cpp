@@ -3,7 +3,7 @@
 // per line of the form; T708 and T721 are computed presence flags with no
 // cell. The messages count the cells within their own column: cows 1 to 7,
 // heifers 1 to 12.
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 #include "platform/datamodule.h"
 #include "platform/state.h"
 #include "summary/aggregates.h"

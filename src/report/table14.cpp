@@ -1,6 +1,6 @@
 // Report table 14: the line structure list, several rows per key.
-#include "tables/report/table14.h"
-#include "tables/report/reportkit.h"
+#include "report/table14.h"
+#include "report/reportkit.h"
 
 #include "platform/datamodule.h"
 #include "platform/errors.h"

@@ -3,7 +3,7 @@
 // dams' fat (15) or protein (15a) content in eight classes. Eight rows of
 // nine cells; cell n stands in row (n - 1) / 9 + 1 and column
 // (n - 1) % 9 + 1, column 1 being all sires of the row.
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

@@ -3,7 +3,7 @@
 // cells: the head weighed (seven digits), their average live weight in kg
 // and the head of them of class 1 and above (seven digits).
 #include "summary/aggregates.h"
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

@@ -1,7 +1,7 @@
 // Report table 8: production use of cows. One row of ten integer cells: the
 // service period (cows, average days, two bands), the dry period (cows,
 // average days, three bands) and the live calves per 100 cows.
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 #include "platform/datamodule.h"
 #include "platform/state.h"
 #include "summary/aggregates.h"

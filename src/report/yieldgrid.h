@@ -7,7 +7,7 @@
 // files describe what differs with a YieldKind and build everything else
 // from here.
 
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

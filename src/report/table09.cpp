@@ -3,7 +3,7 @@
 // culled in all, the head by cause (columns 2 to 11) and, for the cows only,
 // the average age of the culled in calvings (cell 12, one decimal).
 #include "summary/aggregates.h"
-#include "tables/report/reportkit.h"
+#include "report/reportkit.h"
 
 namespace stadex::tabledefs {
 

@@ -2,12 +2,13 @@
 
 // What the report tables' own files are written with: the page building
 // blocks, the rule and link types, and the pieces of the export and summary
-// sheets. Only the files under tables/report/ include it.
+// sheets. Only the files under report/ include it.
 
 #include "export/exportmaps.h"
 #include "export/exporttemplate.h"
 #include "summary/summaryengine.h"
 #include "summary/summarytemplate.h"
+#include "report/catalog.h"
 #include "tables/def_build.h"
 #include "workbook/workbook.h"
 

@@ -1,5 +1,5 @@
 // The shared grid of the yield-class tables 4, 4a, 5 and 5a.
-#include "tables/report/yieldgrid.h"
+#include "report/yieldgrid.h"
 
 namespace stadex::tabledefs::yieldgrid {
 

@@ -5,8 +5,8 @@
 // carry their column numbers (cell 18 is meTM1318, T1318); the messages
 // count only the typed cells, group by group (cell 16).
 #include "summary/aggregates.h"
-#include "tables/report/crossgrid.h"
-#include "tables/report/reportkit.h"
+#include "report/crossgrid.h"
+#include "report/reportkit.h"
 
 #include "platform/lookup.h"
 
