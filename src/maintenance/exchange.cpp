@@ -1,5 +1,6 @@
 #include "maintenance/exchange.h"
 
+#include "maintenance/upkeep.h"
 #include "platform/datamodule.h"
 #include "platform/state.h"
 #include "platform/errors.h"
@@ -119,20 +120,6 @@ int SendTable(const QString &table, const QString &condition, const QVariantList
     return query.numRowsAffected();
 }
 
-// Replaces one reference book by the attached incoming file's; districts and
-// farms only of the region. The number of rows taken.
-int ReceiveTable(const QString &book, int region)
-{
-    const bool byRegion = book == QStringLiteral("kodra") || book == QStringLiteral("kodxoz");
-    const QString columns = columnList(columnsOf(book, QStringLiteral("main")));
-    dataMdl().run(QStringLiteral("delete from main.%1").arg(quoted(book)));
-    QSqlQuery query = dataMdl().run(
-        QStringLiteral("insert into main.%1 (%2) select %2 from exchange.%1%3")
-            .arg(quoted(book), columns, byRegion ? QStringLiteral(" where kodr=?") : QString()),
-        byRegion ? QVariantList{region} : QVariantList{});
-    return query.numRowsAffected();
-}
-
 // What a reference book's rows must hold: the columns that make a row's key
 // (unique within the book), the names that must not be empty, and the
 // numbers that may be left empty.
@@ -189,20 +176,32 @@ QString shown(const QVariant &value, const QString &type)
     return u'"' + value.toString() + u'"';
 }
 
-// Why the rows of one book in the attached file cannot be taken; empty when
-// they can. Rows are counted from 1 in the file's order.
-QString badRowOf(const QString &book)
+// One reference book of the attached file as a receive takes it: the
+// working database's columns and the file's rows, each whole-number column
+// holding the number itself however the file stored it, so that the rows
+// checked are the rows taken and the region is told by the number.
+struct IncomingBook {
+    QStringList columns;
+    QList<QVariantList> rows;
+    int regionColumn = -1; // kodr, the region of a district or farm
+};
+
+// Reads one book of the attached file into `incoming`; why its rows cannot
+// be taken, empty when they can. Rows are counted from 1 in the file's order.
+QString readBook(const QString &book, IncomingBook &incoming)
 {
     const BookRules &rules = bookRules().value(book);
     QStringList columns;
     QStringList types;
     QSqlQuery info = dataMdl().run(
-        QStringLiteral("select lower(name), lower(type) from pragma_table_info(?, 'main') order by cid"), {book});
+        QStringLiteral("select name, lower(type) from pragma_table_info(?, 'main') order by cid"), {book});
     while (info.next()) {
-        columns.append(info.value(0).toString());
+        incoming.columns.append(info.value(0).toString());
+        columns.append(info.value(0).toString().toLower());
         types.append(info.value(1).toString());
     }
     info.finish();
+    incoming.regionColumn = int(columns.indexOf(QStringLiteral("kodr")));
     QStringList selected;
     for (const QString &column : std::as_const(columns))
         selected << QStringLiteral("typeof(%1)").arg(quoted(column)) << quoted(column);
@@ -214,6 +213,7 @@ QString badRowOf(const QString &book)
             return QStringLiteral("в таблице %1, строка %2: %3").arg(book).arg(row).arg(why);
         };
         QStringList key;
+        QVariantList values;
         for (int i = 0; i < columns.size(); ++i) {
             const QString &column = columns.at(i);
             const QString type = rows.value(2 * i).toString();
@@ -222,6 +222,7 @@ QString badRowOf(const QString &book)
                 if (type == u"null") {
                     if (!rules.mayBeEmpty.contains(column))
                         return refuse(QStringLiteral("пустой код в столбце %1").arg(column));
+                    values.append(QVariant());
                     continue;
                 }
                 const std::optional<qint64> number = wholeNumber(value, type);
@@ -229,10 +230,18 @@ QString badRowOf(const QString &book)
                     return refuse(QStringLiteral("в столбце %1 не целое число: %2").arg(column, shown(value, type)));
                 if (rules.key.contains(column))
                     key.append(QString::number(*number));
+                values.append(*number);
             } else if (type == u"blob") {
                 return refuse(QStringLiteral("в столбце %1 двоичные данные вместо текста").arg(column));
             } else if (rules.names.contains(column) && (type == u"null" || value.toString().trimmed().isEmpty())) {
                 return refuse(QStringLiteral("пустое наименование в столбце %1").arg(column));
+            } else if (type == u"null") {
+                values.append(QVariant());
+            } else if (type == u"text") {
+                // An empty text stays empty, never becomes a missing value.
+                values.append(value.toString().isEmpty() ? QVariant(QStringLiteral("")) : value);
+            } else {
+                values.append(value);
             }
         }
         const QString joined = key.join(u',');
@@ -240,15 +249,17 @@ QString badRowOf(const QString &book)
         if (first != keys.cend())
             return refuse(QStringLiteral("повторяет ключ (%1) строки %2").arg(joined).arg(*first));
         keys.insert(joined, row);
+        incoming.rows.append(values);
     }
     return {};
 }
 
-// Why an incoming file cannot replace the books; empty when it can. A file
-// may lack some books (a workstation's own outgoing file carries only
-// districts and farms): those stay as they are. A file with none is foreign.
-// Every value of the books it carries is checked before any is taken.
-QString refusalOf()
+// Reads the books an incoming file carries into `books` (a book the file
+// lacks is not there); why the file cannot replace the books, empty when it
+// can. A file may lack some books (a workstation's own outgoing file carries
+// only districts and farms): those stay as they are. A file with none is
+// foreign. Every value of the books it carries is checked before any is taken.
+QString readIncoming(QHash<QString, IncomingBook> &books)
 {
     bool anyBook = false;
     for (const QString &book : receivedBooks()) {
@@ -266,13 +277,81 @@ QString refusalOf()
     for (const QString &book : receivedBooks()) {
         if (columnsOf(book, kAttached).isEmpty())
             continue;
-        const QString bad = badRowOf(book);
+        IncomingBook &incoming = books[book];
+        const QString bad = readBook(book, incoming);
         if (!bad.isEmpty())
             return bad;
     }
     return {};
 }
+
+// Replaces one reference book by the incoming file's; districts and farms
+// only of the region (all when no region is given). The number of rows taken.
+int ReceiveTable(const QString &book, const IncomingBook &incoming, std::optional<int> region)
+{
+    const int regionColumn = region ? incoming.regionColumn : -1;
+    dataMdl().run(QStringLiteral("delete from main.%1").arg(quoted(book)));
+    QStringList marks;
+    for (qsizetype i = 0; i < incoming.columns.size(); ++i)
+        marks.append(QStringLiteral("?"));
+    QSqlQuery insert = dataMdl().prepare(QStringLiteral("insert into main.%1 (%2) values (%3)")
+                                             .arg(quoted(book), columnList(incoming.columns), marks.join(u',')));
+    int count = 0;
+    for (const QVariantList &row : incoming.rows) {
+        if (regionColumn >= 0 && row.at(regionColumn).toLongLong() != *region)
+            continue;
+        for (int i = 0; i < row.size(); ++i)
+            insert.bindValue(i, row.at(i));
+        TDataMdl::exec(insert);
+        ++count;
+    }
+    return count;
+}
+
+const QString kPartSuffix = QStringLiteral(".part");
+
+// Removes a database file and the journals SQLite may have left beside it.
+void removeWithJournals(const QString &path)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// A file being built, removed with its journals unless it got its finished
+// name first.
+class PartFile {
+public:
+    explicit PartFile(const QString &path) : m_path(path) { removeWithJournals(m_path); }
+    ~PartFile() { removeWithJournals(m_path); }
+    PartFile(const PartFile &) = delete;
+    PartFile &operator=(const PartFile &) = delete;
+    QString path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+// The empty template, written beside its name and renamed into place, so
+// that a send stopped meanwhile never leaves half a template behind.
+void createBlank(const QString &blank)
+{
+    const PartFile part(blank + kPartSuffix);
+    TDataMdl::createDatabase(part.path());
+    QString why;
+    if (!replaceFile(part.path(), blank, &why))
+        throw Error(QStringLiteral("Не удалось записать шаблон %1: %2").arg(QDir::toNativeSeparators(blank), why));
+}
 } // namespace
+
+void removeUnfinishedSends(const QString &exeDir)
+{
+    const QDir out(exeDir + QStringLiteral("out"));
+    const QStringList parts = out.entryList({QStringLiteral("*.db.part"), QStringLiteral("*.db.part-journal"),
+                                             QStringLiteral("*.db.part-wal"), QStringLiteral("*.db.part-shm")},
+                                            QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : parts)
+        QFile::remove(out.filePath(name));
+}
 
 bool awaitingFirstBooks()
 {
@@ -319,10 +398,14 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
     const QString blankName = QStringLiteral("stadexblank.db");
     const QString blank = exeDir + blankName;
     if (!QFileInfo::exists(blank))
-        TDataMdl::createDatabase(blank);
+        createBlank(blank);
+    // The send is built under a name the office never takes and gets its
+    // own name only once it is whole and closed; what a stopped send left
+    // goes first.
+    removeUnfinishedSends(exeDir);
     const QString outFile = outDir + u'/' + CreateNameForOutFile(settings->region, time);
-    QFile::remove(outFile);
-    if (!QFile::copy(blank, outFile))
+    const PartFile part(outFile + kPartSuffix);
+    if (!QFile::copy(blank, part.path()))
         throw Error(QStringLiteral("Не удалось скопировать шаблон ") + blankName);
 
     AppState &state = appState();
@@ -349,28 +432,32 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
 
     SendResult result;
     QStringList lines;
-    try {
-        Attachment attachment(outFile, "rw");
-        {
-            Transaction transaction(dataMdl().database());
-            QStringList sent;
-            for (const Selection &selection : selections)
-                sent.append(selection.table);
-            shapeOutgoingFile(sent);
-            for (const Selection &selection : selections) {
-                const int count = SendTable(selection.table, selection.condition, selection.values);
-                if (count > 0) {
-                    result.sentSomething = true;
-                    lines.append(QStringLiteral("В таблицу %1 добавлено %2 записей.").arg(selection.table).arg(count));
-                } else {
-                    lines.append(QStringLiteral("В таблицу %1 ничего не добавлено.").arg(selection.table));
-                }
+    {
+        Attachment attachment(part.path(), "rw");
+        Transaction transaction(dataMdl().database());
+        QStringList sent;
+        for (const Selection &selection : selections)
+            sent.append(selection.table);
+        shapeOutgoingFile(sent);
+        for (const Selection &selection : selections) {
+            const int count = SendTable(selection.table, selection.condition, selection.values);
+            if (count > 0) {
+                result.sentSomething = true;
+                lines.append(QStringLiteral("В таблицу %1 добавлено %2 записей.").arg(selection.table).arg(count));
+            } else {
+                lines.append(QStringLiteral("В таблицу %1 ничего не добавлено.").arg(selection.table));
             }
-            transaction.commit();
         }
-    } catch (...) {
+        transaction.commit();
+    }
+    if (result.sentSomething) {
+        QString why;
+        if (!replaceFile(part.path(), outFile, &why))
+            throw Error(QStringLiteral("Не удалось записать файл %1: %2").arg(QDir::toNativeSeparators(outFile), why));
+    } else {
+        // As a send of the same minute overwrites an earlier one, an empty
+        // one leaves no file of that name.
         QFile::remove(outFile);
-        throw;
     }
     for (const QString &line : lines)
         log(line);
@@ -380,7 +467,6 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
         log(QStringLiteral("Не забудьте отправить файл ") + QDir::toNativeSeparators(outFile)
             + QStringLiteral("."));
     } else {
-        QFile::remove(outFile);
         log(QStringLiteral("Все таблицы пустые. Нечего отправлять."));
     }
     return result;
@@ -397,33 +483,42 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
     QDir().mkpath(inDir + QStringLiteral("/arch"));
     log(QStringLiteral("Прием информации. Подождите! Процесс может занять некоторое время."));
 
-    const QStringList files = QDir(inDir).entryList({QStringLiteral("*.db")},
-                                                    QDir::Files | QDir::Hidden | QDir::System,
-                                                    QDir::Name);
-    for (const QString &name : files) {
+    // Regular files only: opening a pipe or a device named *.db would wait
+    // for a writer that never comes.
+    QStringList files;
+    const QFileInfoList entries = QDir(inDir).entryInfoList({QStringLiteral("*.db")},
+                                                            QDir::Files | QDir::Hidden | QDir::System,
+                                                            QDir::Name);
+    for (const QFileInfo &entry : entries)
+        if (entry.isFile())
+            files.append(entry.fileName());
+    for (const QString &name : std::as_const(files)) {
         log(QStringLiteral("Обрабатываем файл ") + name + QStringLiteral("."));
         QStringList lines;
         QString refusal;
         try {
-            std::optional<Attachment> attachment;
+            QHash<QString, IncomingBook> books;
             try {
-                attachment.emplace(inDir + u'/' + name, "ro");
-                refusal = refusalOf();
+                const Attachment attachment(inDir + u'/' + name, "ro");
+                refusal = readIncoming(books);
             } catch (const Error &e) {
                 refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());
             }
             if (refusal.isEmpty()) {
                 Transaction transaction(dataMdl().database());
                 for (const QString &book : receivedBooks()) {
-                    if (columnsOf(book, kAttached).isEmpty()) {
+                    const auto incoming = books.constFind(book);
+                    if (incoming == books.cend()) {
                         lines.append(QStringLiteral("Таблицы %1 нет в файле, справочник не изменен.").arg(book));
                         continue;
                     }
-                    if (!settings && (book == QStringLiteral("kodra") || book == QStringLiteral("kodxoz"))) {
+                    const bool byRegion = book == QStringLiteral("kodra") || book == QStringLiteral("kodxoz");
+                    if (!settings && byRegion) {
                         lines.append(QStringLiteral("Таблица %1 будет принята после настройки.").arg(book));
                         continue;
                     }
-                    const int count = ReceiveTable(book, settings ? settings->region : 0);
+                    const int count = ReceiveTable(book, *incoming,
+                                                   byRegion ? std::optional<int>(settings->region) : std::nullopt);
                     if (count > 0)
                         lines.append(QStringLiteral("В таблицу %1 добавлено/изменено %2 записей.")
                                          .arg(book).arg(count));

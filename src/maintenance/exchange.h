@@ -41,13 +41,20 @@ struct SendResult {
 
 // Writes the region's districts and farms and the year's report tables into a
 // new file in the program folder's out/, built from stadexblank.db (written
-// when missing); the file holds those twenty tables and no other. Sets the
-// current key's region and year. Throws
-// stadex::Error; a failed send leaves no file behind.
+// when missing); the file holds those twenty tables and no other. It is built
+// as out/<name>.part and renamed to its name once whole and closed, so out/
+// never holds a part of a send under a name the office takes. Sets the
+// current key's region and year. Throws stadex::Error; a failed send leaves
+// no file of its own behind.
 SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSink &log);
 
-// Reads every in/*.db in file-name order; each file replaces the reference
-// books in one transaction, or is refused with a log line and changes nothing.
+// Removes what sends stopped on the way left in the program folder's out/:
+// the *.db.part files and their journals.
+void removeUnfinishedSends(const QString &exeDir);
+
+// Reads every regular file in/*.db in file-name order; each file replaces the
+// reference books in one transaction, or is refused with a log line and
+// changes nothing.
 void receiveFiles(const QString &exeDir, const LogSink &log);
 
 } // namespace stadex

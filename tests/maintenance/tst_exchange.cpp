@@ -11,6 +11,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace stadex;
 using namespace stadex::fixture;
 
@@ -57,6 +63,11 @@ private slots:
     void laterFileWins();
     void badFilesAreRefusedAndOthersRead_data();
     void badFilesAreRefusedAndOthersRead();
+    void codesStoredAsTextAreTakenAsNumbers_data();
+    void codesStoredAsTextAreTakenAsNumbers();
+    void receiveSkipsAPipe();
+    void sendRemovesWhatAStoppedSendLeft();
+    void failedSendKeepsTheEarlierSend();
 };
 
 void TestExchange::sendWritesTheRegionAndYear()
@@ -352,6 +363,139 @@ void TestExchange::badFilesAreRefusedAndOthersRead()
     QVERIFY(memoLines(memo).contains("Обрабатываем файл b_good.db."));
     QVERIFY(memoLines(memo).contains("В таблицу kokr добавлено/изменено 1 записей."));
     QCOMPARE(rowsOf(dataMdl().path(), "kokr"), QStringList{"1|Центральный B"});
+}
+
+void TestExchange::codesStoredAsTextAreTakenAsNumbers_data()
+{
+    // How the file's districts and farms store their codes: the column's
+    // declared type and the expression that writes each code.
+    QTest::addColumn<QString>("columnType");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("text in an untyped column") << "" << "cast(%1 as text)";
+    QTest::newRow("text with blanks in a TEXT column") << "TEXT" << "' ' || %1 || '  '";
+    QTest::newRow("text with a tab and a sign") << "TEXT" << "char(9) || '+' || %1";
+    QTest::newRow("whole real in a REAL column") << "REAL" << "cast(%1 as real)";
+}
+
+void TestExchange::codesStoredAsTextAreTakenAsNumbers()
+{
+    QFETCH(QString, columnType);
+    QFETCH(QString, code);
+    Workplace place;
+    const QString file = place.path("in/center.db");
+    makeExchangeFile(file, "T");
+    QStringList others = receivedBooks();
+    others.removeAll("kodra");
+    others.removeAll("kodxoz");
+    withFile(file, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        // An empty text of another book stays an empty text.
+        QVERIFY(query.exec("update sklin set gkp = ''"));
+        const QMap<QString, QStringList> codes{{"kodra", {"kodr", "kodraj"}},
+                                               {"kodxoz", {"kodr", "kodraj", "kodx"}}};
+        for (auto book = codes.cbegin(); book != codes.cend(); ++book) {
+            QStringList declared, selected;
+            for (const QString &column : book.value()) {
+                declared << (column + ' ' + columnType).trimmed();
+                selected << code.arg(column);
+            }
+            const QString sql = QString("create table t (%1, im TEXT); insert into t select %2, im from %3; "
+                                        "drop table %3; alter table t rename to %3")
+                                    .arg(declared.join(','), selected.join(','), book.key());
+            for (const QString &statement : sql.split("; "))
+                QVERIFY2(query.exec(statement), qPrintable(statement + ": " + query.lastError().text()));
+        }
+        QVERIFY(query.exec("select count(*) from kodra where kodr = 36"));
+        QVERIFY(query.next());
+        if (columnType != "REAL")
+            QCOMPARE(query.value(0).toInt(), 0); // the codes are not numbers in the file
+    });
+
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    const QStringList lines = memoLines(memo);
+    QVERIFY2(lines.contains("В таблицу kodra добавлено/изменено 2 записей."), qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("В таблицу kodxoz добавлено/изменено 1 записей."));
+    QCOMPARE(rowsOf(dataMdl().path(), "kodra"), (QStringList{"36|1|Аннинский T", "36|3|Верхнехавский T"}));
+    QCOMPARE(rowsOf(dataMdl().path(), "kodxoz"), QStringList{"36|1|1|Заря T"});
+    QCOMPARE(dataMdl().scalar("select group_concat(distinct typeof(kodr) || typeof(kodraj)) from kodra").toString(),
+             QString("integerinteger"));
+    QCOMPARE(dataMdl().scalar("select group_concat(distinct typeof(kodx)) from kodxoz").toString(),
+             QString("integer"));
+    QCOMPARE(digest(dataMdl().path(), others), digest(file, others));
+    QCOMPARE(rowsOf(dataMdl().path(), "sklin"), QStringList{"1|1|Вис Айдиал T|"});
+}
+
+void TestExchange::receiveSkipsAPipe()
+{
+    Workplace place;
+    const QByteArray pipe = QFile::encodeName(place.path("in/a_pipe.db"));
+    QVERIFY(::mkfifo(pipe.constData(), 0600) == 0);
+    makeExchangeFile(place.path("in/b.db"), "B");
+    // A writer that lets whoever opens the pipe go on at once, so that a
+    // receive opening it comes back instead of waiting for ever; it tells
+    // whether anybody opened the pipe before the test itself does.
+    std::atomic<bool> released{false};
+    std::atomic<bool> openedByReceive{false};
+    std::thread writer([&] {
+        const int fd = ::open(pipe.constData(), O_WRONLY);
+        openedByReceive = !released;
+        if (fd >= 0)
+            ::close(fd);
+    });
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    released = true;
+    const int reader = ::open(pipe.constData(), O_RDONLY | O_NONBLOCK);
+    writer.join();
+    if (reader >= 0)
+        ::close(reader);
+
+    QVERIFY(!openedByReceive);
+    const QStringList lines = memoLines(memo);
+    QCOMPARE(lines.filter("Обрабатываем файл"), QStringList{"Обрабатываем файл b.db."});
+    QVERIFY(lines.contains("В таблицу kokr добавлено/изменено 1 записей."));
+    QCOMPARE(lines.last(), QString("Прием закончен! Не забудьте сжать базу!"));
+}
+
+void TestExchange::sendRemovesWhatAStoppedSendLeft()
+{
+    Workplace place;
+    QDir().mkpath(place.path("out"));
+    const QStringList left{"36stadex0201251200.db.part", "36stadex0201251200.db.part-journal",
+                           "36stadex0301251200.db.part-journal"};
+    const QStringList kept{"36stadex0101251200.db", "записка.txt", "копия.db.bak"};
+    for (const QString &name : left + kept)
+        writeBytes(place.path("out/" + name), "x");
+    QPlainTextEdit memo;
+    sendData(nullptr, &memo);
+    QVERIFY2(place.dialogs.shown().isEmpty(), qPrintable(place.dialogs.texts().join("; ")));
+    QStringList expected = kept;
+    expected << "36stadex0311251405.db";
+    expected.sort();
+    QStringList present = QDir(place.path("out")).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    present.sort();
+    QCOMPARE(present, expected);
+    QCOMPARE(integrity(place.path("out/36stadex0311251405.db")), QString("ok"));
+    QCOMPARE(rowsOf(place.path("out/36stadex0311251405.db"), "kodra").size(), 2);
+}
+
+void TestExchange::failedSendKeepsTheEarlierSend()
+{
+    // A send that fails on the way leaves neither its part nor a damaged
+    // file; a whole send of the same minute made before stays as it was.
+    Workplace place;
+    QPlainTextEdit memo;
+    sendData(nullptr, &memo);
+    const QString file = place.path("out/36stadex0311251405.db");
+    const QByteArray earlier = fileBytes(file);
+    QVERIFY(!earlier.isEmpty());
+    dataMdl().run("drop table tabl15a");
+    sendData(nullptr, &memo);
+    QCOMPARE(place.dialogs.shown().size(), 1);
+    QCOMPARE(QDir(place.path("out")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList{"36stadex0311251405.db"});
+    QCOMPARE(fileBytes(file), earlier);
 }
 
 QTEST_MAIN(TestExchange)

@@ -29,12 +29,14 @@ QStringList allTables()
 }
 
 // Starts the job, lets it work for the delay once it is ready, and kills it.
+// What it prints meanwhile is read, so that it never waits on a full pipe.
 bool runAndKill(const QStringList &arguments, int delayMs)
 {
     QProcess job;
     if (!startJob(job, arguments))
         return false;
-    QThread::msleep(delayMs);
+    if (delayMs > 0)
+        job.waitForFinished(delayMs);
     const bool stillWorking = job.state() == QProcess::Running;
     job.kill();
     job.waitForFinished(10000);
@@ -61,6 +63,7 @@ private slots:
     void restoreKilled();
     void compactionKilled();
     void archiveKilled();
+    void sendKilled();
 };
 
 void TestKillSafety::initTestCase()
@@ -162,6 +165,51 @@ void TestKillSafety::archiveKilled()
         }
     }
     QVERIFY(!QDir(place.path("arch")).entryList({"*.db"}, QDir::Files).isEmpty());
+}
+
+void TestKillSafety::sendKilled()
+{
+    Workplace place;
+    {
+        Transaction transaction(dataMdl().database());
+        for (int krn = 1; krn <= 3000; ++krn)
+            dataMdl().run("insert into tabl4 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)", {krn});
+        transaction.commit();
+    }
+    QStringList sentTables{"kodra", "kodxoz"};
+    for (const ReportTable &table : reportTables())
+        sentTables << table.dataTable;
+    sentTables.sort();
+    const LogSink quiet = [](const QString &) {};
+    const QString first = sendRegion(place.home(), QDateTime(QDate(2020, 1, 1), QTime(0, 0)), quiet).file;
+    const QByteArray sent = digest(first, sentTables);
+    const QDir out(place.path("out"));
+    bool partLeft = false;
+    for (int delay : kDelaysMs) {
+        dataMdl().close();
+        QVERIFY(runAndKill({"send", place.home(), "--repeat", "100000"}, delay));
+        // Under a name the office takes, only whole sends.
+        QCOMPARE(out.entryList({"*.db-journal", "*.db-wal"}, QDir::Files), QStringList());
+        const QStringList sends = out.entryList({"*.db"}, QDir::Files);
+        QVERIFY(sends.size() >= 1);
+        for (const QString &name : sends) {
+            const QString file = out.filePath(name);
+            const QString at = name + " " + QString::number(delay);
+            QVERIFY2(integrity(file) == "ok", qPrintable(at));
+            QStringList tables;
+            withFile(file, [&](QSqlDatabase &db) { tables = db.tables(); });
+            tables.sort();
+            QVERIFY2(tables == sentTables, qPrintable(at + ": " + tables.join(',')));
+            QVERIFY2(digest(file, sentTables) == sent, qPrintable(at));
+        }
+        partLeft = partLeft || !out.entryList({"*.part"}, QDir::Files).isEmpty();
+    }
+    QVERIFY(partLeft);
+    // The next send removes what the killed ones left.
+    startWorkstation(place.home());
+    sendRegion(place.home(), QDateTime(QDate(2020, 1, 2), QTime(0, 0)), quiet);
+    QCOMPARE(out.entryList({"*.part*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    QCOMPARE(out.entryList({"*-journal"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
 }
 
 QTEST_MAIN(TestKillSafety)
