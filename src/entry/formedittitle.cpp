@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QToolButton>
+#include <algorithm>
 #include <optional>
 
 namespace stadex {
@@ -53,6 +54,23 @@ QString code(const std::optional<int> &value)
 }
 
 } // namespace
+
+QStringList offeredYears(int currentYear, const QString &keyYear)
+{
+    QList<int> years;
+    for (int year = 2000; year <= currentYear; ++year)
+        years.append(year);
+    bool isNumber = false;
+    const int own = keyYear.toInt(&isNumber);
+    if (isNumber && !years.contains(own)) {
+        years.append(own);
+        std::sort(years.begin(), years.end());
+    }
+    QStringList texts;
+    for (int year : std::as_const(years))
+        texts.append(QString::number(year));
+    return texts;
+}
 
 TFormEditTitleTable *formEditTitleTable()
 {
@@ -107,8 +125,6 @@ void TFormEditTitleTable::buildWindow()
     m_cbKodPor = combo("cbKodPor", 192);
     m_cbTyp = combo("cbTyp", 232);
     m_cbYear = combo("cbYear", 272);
-    for (int year = 2000; year <= 2023; ++year)
-        m_cbYear->addItem(QString::number(year));
 
     auto button = [&](const char *name, const QString &hint, QStyle::StandardPixmap icon, int x) {
         auto *b = new QToolButton(this);
@@ -175,6 +191,8 @@ void TFormEditTitleTable::openOn(const OldHeader &old)
     refill(m_cbKatXoz, column(QStringLiteral("select imy from kodkx order by kkx")));
     refill(m_cbKodPor, sortedRussian(column(QStringLiteral("select im from sppor"))));
     fillTypes(appState().key.kpor);
+    m_cbYear->clear();
+    m_cbYear->addItems(offeredYears(clock().now().date().year(), old.year));
 
     choose(m_cbRegion, old.region);
     choose(m_cbRajon, old.district);

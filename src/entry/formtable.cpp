@@ -265,7 +265,7 @@ void TFormTable::cellLeft(int ordinal, int index)
         return;
     CellTexts texts;
     for (int i = 0; i < table.cells.size(); ++i)
-        texts.insert(table.cells.at(i).name, cellText(table.cells.at(i), page.cells.at(i)));
+        texts.insert(table.cells.at(i).name, leaveCheckText(table.cells.at(i), page.cells.at(i)));
     const LeaveFinding finding = table.leave(table, table.cells.at(index).number, texts);
     for (auto it = finding.changes.cbegin(); it != finding.changes.cend(); ++it)
         if (QWidget *cell = page.cellByName.value(it.key()))

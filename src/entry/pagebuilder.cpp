@@ -81,8 +81,8 @@ private:
     HeadImage m_image;
 };
 
-// Input rules of the cells: placeholder removal when an integer cell is
-// left, the key filter of the two unmasked decimal cells.
+// Input rules of the cells: placeholder removal when an integer cell that
+// closes up is left, the key filter of the two unmasked decimal cells.
 class CellInputRules : public QObject {
 public:
     using QObject::QObject;
@@ -137,7 +137,7 @@ QWidget *makeCell(const CellSpec &definition, QWidget *parent, CellInputRules *r
     switch (definition.editor) {
     case CellEditor::Masked:
         edit->setInputMask(definition.mask);
-        if (definition.kind != ValueKind::Decimal)
+        if (definition.kind != ValueKind::Decimal && definition.closesUp)
             edit->installEventFilter(rules);
         selectAllOnClick(edit);
         break;
@@ -466,6 +466,14 @@ QString cellText(const CellSpec &definition, const QWidget *cell)
     return edit->text();
 }
 
+QString leaveCheckText(const CellSpec &definition, const QWidget *cell)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(cell);
+    if (edit && definition.editor == CellEditor::Masked && definition.kind != ValueKind::Decimal)
+        return valueText(edit->displayText());
+    return cellText(definition, cell);
+}
+
 void setCellText(QWidget *cell, const QString &text)
 {
     if (auto *edit = qobject_cast<QLineEdit *>(cell))
@@ -496,6 +504,20 @@ QChar filterDecimalKey(const QString &text, QChar typed, int digitsBeforeComma)
         return QChar();
     }
     return entered;
+}
+
+QString valueText(const QString &displayText)
+{
+    auto isBlank = [](QChar c) { return c == u'_' || c == u' '; };
+    qsizetype first = 0;
+    qsizetype last = displayText.size() - 1;
+    while (first <= last && isBlank(displayText.at(first)))
+        ++first;
+    while (last >= first && isBlank(displayText.at(last)))
+        --last;
+    QString text = displayText.mid(first, last - first + 1);
+    text.replace(u'_', u' ');
+    return text;
 }
 
 QString withoutPlaceholders(const QString &displayText)

@@ -57,6 +57,9 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber);
 // Reads a cell as the save reads it: text() of integer cells, displayText()
 // of masked decimal cells, the chosen text of a list.
 QString cellText(const CellSpec &definition, const QWidget *cell);
+// Reads a cell as its leave check reads it: as cellText(), except that a
+// masked whole-number cell gives its value text (see valueText()).
+QString leaveCheckText(const CellSpec &definition, const QWidget *cell);
 void setCellText(QWidget *cell, const QString &text);
 
 // Key filter of the two unmasked decimal cells: judges `typed` against the
@@ -68,8 +71,13 @@ QChar filterDecimalKey(const QString &text, QChar typed, int digitsBeforeComma);
 // A drawn head image (lines painted, texts as labels) placed on `parent`.
 QWidget *headDrawing(const HeadImage &image, QWidget *parent);
 
-// The text an integer cell keeps when it is left: trimmed, placeholders
-// removed, the digits closed up.
+// The value text of a masked whole-number cell: what it shows without the
+// placeholders before the first digit and after the last; a placeholder
+// between two digits stays as a blank ("4_500_" gives "4 500", not a number).
+QString valueText(const QString &displayText);
+
+// The text an integer cell that closes up keeps when it is left: trimmed,
+// placeholders removed, the digits closed up.
 QString withoutPlaceholders(const QString &displayText);
 
 } // namespace stadex

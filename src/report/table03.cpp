@@ -26,12 +26,12 @@ ReportTable page()
     for (int row = 0; row < kRows; ++row) {
         const int first = kColumns * row + 1;
         addInteger(t, first, 5, row, 0);
-        addInteger(t, first + 1, 5, row, 1);
+        addInteger(t, first + 1, 5, row, 1).closesUp = false; // checked when left
         addDecimal(t, first + 2, 2, row, 2);
         addReadOnlyDecimal(t, first + 3, row, 3);
         addDecimal(t, first + 4, 2, row, 4);
         addReadOnlyDecimal(t, first + 5, row, 5);
-        addInteger(t, first + 6, 3, row, 6);
+        addInteger(t, first + 6, 3, row, 6).closesUp = false; // checked when left
     }
     return t;
 }

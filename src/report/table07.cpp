@@ -22,6 +22,10 @@ constexpr int kCowRows[] = {0, 1, 2, 3, 5, 6, 7};
 constexpr int kHeiferCells[] = {9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
 constexpr int kHeiferRows[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
 
+// The cells that keep what they show when left: the heifers' live mass (it
+// has a check of its own) and those left uninseminated (no check at all).
+bool closesUp(int n) { return n != 5 && n != 6 && n != 13 && n != 14; }
+
 // Captions of the thirteen lines of the form, top to bottom.
 const char *const kLineCaptions[] = {
     "Всего в стаде",
@@ -51,14 +55,14 @@ ReportTable page()
         if (kCowCells[i] == 7)
             addDecimal(t, 7, 1, kCowRows[i], 0);
         else
-            addInteger(t, kCowCells[i], 6, kCowRows[i], 0);
+            addInteger(t, kCowCells[i], 6, kCowRows[i], 0).closesUp = closesUp(kCowCells[i]);
     }
     addComputed(t, 8, ValueKind::Presence);
     for (int i = 0; i < 12; ++i) {
         if (kHeiferCells[i] == 15)
             addDecimal(t, 15, 1, kHeiferRows[i], 1);
         else
-            addInteger(t, kHeiferCells[i], 6, kHeiferRows[i], 1);
+            addInteger(t, kHeiferCells[i], 6, kHeiferRows[i], 1).closesUp = closesUp(kHeiferCells[i]);
     }
     addComputed(t, 21, ValueKind::Presence);
     // Row by row, cows before heifers.

@@ -23,7 +23,7 @@ ReportTable page()
                                true, AfterSave::NextPage});
     for (int n = 1; n <= 10; ++n) {
         const bool days = n == 2 || n == 6 || n == 10; // averages and calves per 100 cows
-        addInteger(t, n, days ? 3 : 6, 0, n - 1);
+        addInteger(t, n, days ? 3 : 6, 0, n - 1).closesUp = !days; // days: checked when left
     }
     return t;
 }

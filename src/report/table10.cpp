@@ -26,7 +26,8 @@ ReportTable page()
                                QStringLiteral("ХАРАКТЕРИСТИКА ВЫРАЩИВАНИЯ МОЛОДНЯКА В "), false,
                                true, AfterSave::NextPage});
     for (int n = 1; n <= 2 * kRowCells; ++n)
-        addInteger(t, n, place(n) == 1 ? 3 : 7, (n - 1) / kRowCells, (n - 1) % kRowCells);
+        addInteger(t, n, place(n) == 1 ? 3 : 7, (n - 1) / kRowCells, (n - 1) % kRowCells).closesUp =
+            place(n) != 1; // the live masses are checked when left
     return t;
 }
 

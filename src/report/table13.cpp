@@ -45,10 +45,10 @@ ReportTable page()
             const int first = flag(group) + 1 + 5 * block;
             const int col = 5 * block;
             addInteger(t, first, 6, group - 1, col);
-            addInteger(t, first + 1, 5, group - 1, col + 1);
+            addInteger(t, first + 1, 5, group - 1, col + 1).closesUp = false; // checked when left
             addDecimal(t, first + 2, 2, group - 1, col + 2);
             addDecimal(t, first + 3, 2, group - 1, col + 3);
-            addInteger(t, first + 4, 3, group - 1, col + 4);
+            addInteger(t, first + 4, 3, group - 1, col + 4).closesUp = false; // checked when left
         }
     }
     addComputed(t, 81, ValueKind::Code); // improved breed or type

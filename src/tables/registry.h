@@ -55,6 +55,10 @@ struct CellSpec {
     CellEditor editor = CellEditor::Masked;
     int row = 0;            // place in the body of the page's grid
     int col = 0;
+    // Leaving a masked whole-number cell closes up the digits typed ("1_2__"
+    // keeps 12). False for a cell with a check of its own or with none at
+    // all: it keeps what it shows.
+    bool closesUp = true;
 };
 
 // What the page does after a successful write.

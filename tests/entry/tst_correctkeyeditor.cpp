@@ -67,7 +67,8 @@ class KeyEditorTest : public QObject {
     Q_OBJECT
 private slots:
     void opensOnTheOldHeader();
-    void storedYearOutsideTheListShowsEmpty();
+    void yearsRunToTheCurrentOneWithTheKeysOwn_data();
+    void yearsRunToTheCurrentOneWithTheKeysOwn();
     void choicesFollowEachOther();
     void refusedChoices_data();
     void refusedChoices();
@@ -92,20 +93,48 @@ void KeyEditorTest::opensOnTheOldHeader()
              QStringList({"ООО \"Заря\"", "ПЗ Дружба", "СХА Рассвет"}));
     QCOMPARE(items(combo(&e.form, "cbTyp")),
              QStringList({"Воронежский тип", "Московский тип", "Черно-пестрая"}));
-    QCOMPARE(combo(&e.form, "cbYear")->count(), 24);
+    // The workplace's clock stands in 2025.
+    QCOMPARE(combo(&e.form, "cbYear")->count(), 26);
     QCOMPARE(combo(&e.form, "cbYear")->itemText(0), QString("2000"));
-    QCOMPARE(combo(&e.form, "cbYear")->itemText(23), QString("2023"));
+    QCOMPARE(combo(&e.form, "cbYear")->itemText(25), QString("2025"));
 }
 
-void KeyEditorTest::storedYearOutsideTheListShowsEmpty()
+void KeyEditorTest::yearsRunToTheCurrentOneWithTheKeysOwn_data()
 {
+    QTest::addColumn<int>("currentYear");
+    QTest::addColumn<QString>("keyYear");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("count");
+    QTest::newRow("key's year in the list") << 2025 << "2023" << "2000" << "2025" << 26;
+    QTest::newRow("the list grows with the years") << 2031 << "2023" << "2000" << "2031" << 32;
+    QTest::newRow("key's year is the current one") << 2026 << "2026" << "2000" << "2026" << 27;
+    QTest::newRow("key before 2000") << 2025 << "1999" << "1999" << "2025" << 27;
+    QTest::newRow("key after the current year") << 2025 << "2027" << "2000" << "2027" << 27;
+}
+
+void KeyEditorTest::yearsRunToTheCurrentOneWithTheKeysOwn()
+{
+    QFETCH(int, currentYear);
+    QFETCH(QString, keyYear);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, count);
     Workplace place;
+    place.clock.time = QDateTime(QDate(currentYear, 12, 31), QTime(23, 59));
     appState().key = keyA();
     TFormEditTitleTable form;
     OldHeader old = kHeaderA;
-    old.year = "1999"; // outside the list, as is a year after 2023
+    old.year = keyYear;
     form.openOn(old);
-    QCOMPARE(combo(&form, "cbYear")->currentText(), QString());
+    const QStringList years = items(combo(&form, "cbYear"));
+    QCOMPARE(years.size(), count);
+    QCOMPARE(years.first(), first);
+    QCOMPARE(years.last(), last);
+    for (int i = 1; i < years.size(); ++i)
+        QVERIFY2(years.at(i - 1).toInt() < years.at(i).toInt(), qPrintable(years.join(u' ')));
+    // The key's year is chosen, so that a save keeps it unless changed.
+    QCOMPARE(combo(&form, "cbYear")->currentText(), keyYear);
 }
 
 void KeyEditorTest::choicesFollowEachOther()

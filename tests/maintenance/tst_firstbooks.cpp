@@ -1,6 +1,7 @@
 // A new, empty installation takes its first reference books from the
 // central office's file before it has settings: the settings need a region
 // from the book.
+#include "app/demodata.h"
 #include "app/formoption.h"
 #include "app/startup.h"
 #include "maintenance/exchange.h"
@@ -33,6 +34,7 @@ private slots:
     void emptyInstallationTakesTheBooksOfNoRegion();
     void settingsThenTheDistrictsAndFarms();
     void sendStillNeedsTheSettings();
+    void theDemoDatabaseServesAsTheBooksFile();
 };
 
 void FirstBooksTest::emptyInstallationTakesTheBooksOfNoRegion()
@@ -87,6 +89,33 @@ void FirstBooksTest::sendStillNeedsTheSettings()
     sendData(nullptr, &memo);
     QCOMPARE(place.dialogs.texts(), QStringList{QString::fromUtf8(kFirstSettingsNotice)});
     QVERIFY(memo.toPlainText().isEmpty());
+}
+
+// Someone trying the program has no file from the central office: the demo
+// folder's database serves as one, for the books and then for the districts
+// and farms of the region chosen.
+void FirstBooksTest::theDemoDatabaseServesAsTheBooksFile()
+{
+    QTemporaryDir demoParent;
+    const QString demo = demoParent.path() + "/demo";
+    QVERIFY(createDemoFolder(demo));
+
+    Workplace place(Workplace::Seed::None);
+    startWorkstation(place.home());
+    QVERIFY(QFile::copy(demo + "/stadex.db", place.path("in/stadex.db")));
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    QVERIFY(place.dialogs.shown().isEmpty());
+    QVERIFY2(!memo.toPlainText().contains("не принят"), qPrintable(memo.toPlainText()));
+    QCOMPARE(count("spobl"), 3);
+    QVERIFY(count("sppor") > 0);
+    QCOMPARE(count("kodra"), 0);
+
+    QCOMPARE(storeSettingsRow("Воронежская область", "2025"), SettingsOutcome::Saved);
+    receiveData(nullptr, &memo);
+    QVERIFY(place.dialogs.shown().isEmpty());
+    QCOMPARE(dataMdl().scalar("select count(*) from kodra where kodr=36").toInt(), 2);
+    QVERIFY(dataMdl().scalar("select count(*) from kodxoz where kodr=36").toInt() > 0);
 }
 
 QTEST_MAIN(FirstBooksTest)

@@ -82,6 +82,7 @@ private slots:
     void cellsMatchTheirColumns();
     void masksByKind();
     void maskCounts();
+    void cellsThatCloseUpWhenLeft();
     void cellNames_data();
     void cellNames();
     void cellPlaces_data();
@@ -339,6 +340,39 @@ void RegistryTest::maskCounts()
                                       {"0000;_", 17},     {"000;_", 156},     {QString(20, u'0') + ";_", 1},
                                       {"0,00;0", 39},     {"0,0;0", 3}};
     QCOMPARE(counts, expected);
+}
+
+// Whole-number cells close their digits up when left, except those with a
+// range check of their own and three cells of table 7 without any check.
+void RegistryTest::cellsThatCloseUpWhenLeft()
+{
+    const int perPage[] = {80, 11, 4, 240, 240, 240, 240, 8, 13, 7, 22, 12, 32, 25, 15, 5, 72, 72};
+    int total = 0;
+    QMap<QString, QStringList> kept;
+    for (const ReportTable &t : reportTables()) {
+        int closing = 0;
+        for (const CellSpec &c : t.cells) {
+            if (c.editor != CellEditor::Masked || c.kind == ValueKind::Decimal)
+                continue;
+            if (c.closesUp)
+                ++closing;
+            else
+                kept[t.label].append(c.name);
+        }
+        QCOMPARE(closing, perPage[t.ordinal - 1]);
+        total += closing;
+    }
+    QCOMPARE(total, 1338);
+    QCOMPARE(kept.keys(), QStringList({"10", "13", "3", "7", "8"}));
+    QCOMPARE(kept["3"], QStringList({"meTM302", "meTM307", "meTM309", "meTM314", "meTM316", "meTM321",
+                                     "meTM323", "meTM328"}));
+    QCOMPARE(kept["7"], QStringList({"meTM705", "meTM706", "meTM713", "meTM714"}));
+    QCOMPARE(kept["8"], QStringList({"meTM802", "meTM806", "meTM810"}));
+    QCOMPARE(kept["10"], QStringList({"meTM1002", "meTM1005", "meTM1008", "meTM1011", "meTM1014",
+                                      "meTM1017"}));
+    QCOMPARE(kept["13"].size(), 30);
+    QCOMPARE(kept["13"].first(), QString("meTM1303"));
+    QCOMPARE(kept["13"].last(), QString("meTM1380"));
 }
 
 void RegistryTest::cellNames_data()
