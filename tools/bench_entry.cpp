@@ -26,6 +26,7 @@ namespace {
 class PrintedDialogs : public Dialogs {
 public:
     void information(const QString &text) override { tell(text); }
+    void finding(const QString &text) override { tell(text); }
     bool confirmYesNo(const QString &, const QString &text) override { return tell(text), true; }
     bool confirmOkCancel(const QString &, const QString &text) override { return tell(text), true; }
     void message(const QString &text) override { tell(text); }

@@ -86,22 +86,6 @@ QString text(const char *utf8) { return QString::fromUtf8(utf8); }
 const QString kEntryPrompt = QStringLiteral(
     " Режим ввода. Выбирайте сначала РАЙОН, а потом ХОЗЯЙСТВО, КОД КАТЕГОРИИ ХОЗЯЙСТВА и КОД ПОРОДЫ.");
 
-// The prompt panel keeps room for the longest prompt of the window, so the
-// window does not change its width while the operator works.
-class PromptPanel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return withReserve(QLabel::minimumSizeHint()); }
-    QSize sizeHint() const override { return withReserve(QLabel::sizeHint()); }
-
-private:
-    QSize withReserve(QSize size) const
-    {
-        const int reserve = qMax(300, fontMetrics().horizontalAdvance(kEntryPrompt) + 2 * margin());
-        return size.expandedTo(QSize(reserve, 0));
-    }
-};
-
 QComboBox *makeList(const char *name, QWidget *parent)
 {
     QComboBox *list = editableList(parent, text(name));
@@ -150,9 +134,11 @@ TFormMain::TFormMain(QWidget *parent) : QMainWindow(parent)
     auto *bar = new QStatusBar(this);
     bar->setObjectName(QStringLiteral("StatusBar1"));
     bar->setSizeGripEnabled(false);
-    m_panel0 = new PromptPanel(bar);
+    // The prompt panel is 300 pixels wide; the database path takes the rest.
+    m_panel0 = new ElidedLabel(bar, Qt::ElideRight);
     m_panel0->setObjectName(QStringLiteral("StatusPanel0"));
-    m_panel1 = new QLabel(bar);
+    m_panel0->setFixedWidth(300);
+    m_panel1 = new ElidedLabel(bar, Qt::ElideMiddle);
     m_panel1->setObjectName(QStringLiteral("StatusPanel1"));
     bar->addWidget(m_panel0);
     bar->addWidget(m_panel1, 1);
@@ -363,7 +349,7 @@ QWidget *TFormMain::buildInformationArea()
     m_memo = new QPlainTextEdit(bevel);
     m_memo->setObjectName(QStringLiteral("MemoInform"));
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto *inside = new QVBoxLayout(bevel);
     inside->addWidget(m_memo);
 
@@ -392,7 +378,7 @@ void TFormMain::formShow()
         // is read, also when that database then fails to open.
         const auto showDatabase = [this] {
             if (QFileInfo::exists(appState().exeDir + QStringLiteral("stadex.ini")))
-                m_panel1->setText(QStringLiteral("Рабочая БД  ") + appState().dbPathFromIni);
+                m_panel1->setWholeText(QStringLiteral("Рабочая БД  ") + appState().dbPathFromIni);
         };
         move(0, 0);
         StartupReport report;
@@ -412,9 +398,9 @@ void TFormMain::formShow()
     });
 }
 
-void TFormMain::setPrompt(const QString &text) { m_panel0->setText(text); }
-QString TFormMain::prompt() const { return m_panel0->text(); }
-QString TFormMain::databasePanel() const { return m_panel1->text(); }
+void TFormMain::setPrompt(const QString &text) { m_panel0->setWholeText(text); }
+QString TFormMain::prompt() const { return m_panel0->wholeText(); }
+QString TFormMain::databasePanel() const { return m_panel1->wholeText(); }
 
 void TFormMain::fillList(QComboBox *list, const QStringList &items)
 {
@@ -579,7 +565,7 @@ void TFormMain::Action20Execute()
         if (!m_formOption) {
             m_formOption = new TFormOption(this);
             connect(m_formOption, &TFormOption::promptChanged, this, &TFormMain::setPrompt);
-            connect(m_formOption, &TFormOption::databaseChanged, m_panel1, &QLabel::setText);
+            connect(m_formOption, &TFormOption::databaseChanged, m_panel1, &ElidedLabel::setWholeText);
         }
         m_formOption->setPath(appState().dbPathFromIni);
         m_formOption->exec();

@@ -11,6 +11,7 @@ class QPushButton;
 
 namespace stadex {
 
+class ElidedLabel;
 class TAboutBox;
 class TFormOption;
 
@@ -68,8 +69,8 @@ private:
     static void fillList(QComboBox *list, const QStringList &items);
 
     bool m_shown = false;
-    QLabel *m_panel0 = nullptr;
-    QLabel *m_panel1 = nullptr;
+    ElidedLabel *m_panel0 = nullptr;
+    ElidedLabel *m_panel1 = nullptr;
 
     QAction *m_action1 = nullptr;
     QAction *m_action12 = nullptr;

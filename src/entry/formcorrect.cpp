@@ -419,7 +419,6 @@ void TFormCorrect::setUpColumns()
     for (const ListColumn &c : kNameColumns)
         show(c);
     fitColumnsToContents(m_grid);
-    widenToShowColumns(m_grid);
 }
 
 void TFormCorrect::updateButtons()

@@ -184,7 +184,7 @@ bool TFormCorrectTable14::CheckCorrectTable14()
     const Finding finding = stadex::CheckCorrectTable14(m_key, m_oldRow, cells);
     applyTexts(cells);
     for (const QString &message : finding.messages())
-        dialogs().information(message);
+        dialogs().finding(message);
     if (!finding.cell.isEmpty())
         if (QWidget *cell = findChild<QWidget *>(finding.cell))
             cell->setFocus();

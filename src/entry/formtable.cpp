@@ -97,6 +97,10 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setTabPosition(QTabWidget::North);
     layout->addWidget(m_pages);
+    m_written = new ElidedLabel(this, Qt::ElideMiddle);
+    m_written->setObjectName(QStringLiteral("lblWritten"));
+    m_written->setContentsMargins(4, 0, 4, 2);
+    layout->addWidget(m_written);
 
     int editButtons = 1;
     for (const ReportTable &table : reportTables()) {
@@ -273,7 +277,7 @@ void TFormTable::cellLeft(int ordinal, int index)
     if (finding.passed())
         return;
     m_inLeaveCheck = true;
-    dialogs().information(finding.message);
+    dialogs().finding(finding.message);
     page.cells.at(index)->setFocus();
     m_inLeaveCheck = false;
 }
@@ -403,7 +407,14 @@ void TFormTable::cancel(int ordinal)
         setCellText(cell, QStringLiteral("0"));
 }
 
-void TFormTable::exportPage(int ordinal) { exportTable(ordinal); }
+void TFormTable::exportPage(int ordinal)
+{
+    const QString written = exportTable(ordinal);
+    if (!written.isEmpty())
+        m_written->setWholeText(workbookWrittenLine(written));
+}
+
+QString TFormTable::writtenLine() const { return m_written->wholeText(); }
 
 void PrintLines(const QStringList &lines)
 {
@@ -456,7 +467,7 @@ void TFormTable::save(int ordinal)
                 edit->setText(shown.value());
     if (!report.refusal.passed()) {
         for (const QString &message : report.refusal.messages())
-            dialogs().information(message);
+            dialogs().finding(message);
         if (QWidget *cell = page.cellByName.value(report.refusal.cell))
             cell->setFocus();
         else if (page.breedList && report.refusal.cell == page.breedList->objectName())

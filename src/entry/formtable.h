@@ -27,6 +27,8 @@ void setSaveRoutine(SaveRoutine routine);
 
 // The entry window: eighteen pages, one per report table, for the current
 // key. It frees itself when closed; at most one exists at a time.
+class ElidedLabel;
+
 class TFormTable : public QDialog {
     Q_OBJECT
 public:
@@ -60,6 +62,8 @@ public:
     void save(int ordinal);
     void cancel(int ordinal);
     void exportPage(int ordinal);
+    // The line naming the workbook an export wrote last; empty before.
+    QString writtenLine() const;
     // Prints the findings in the page's memo.
     void printMemo(int ordinal);
     // The check of cell `index` (in the table's cell order) of table
@@ -88,6 +92,7 @@ private:
     void closeSoon();
 
     QTabWidget *m_pages = nullptr;
+    ElidedLabel *m_written = nullptr;
     QList<EntryPage> m_entryPages;
     bool m_shownOnce = false;
     bool m_inLeaveCheck = false;

@@ -130,9 +130,11 @@ QString exportToSheet(int ordinal, const QString &sheetName)
     return copy;
 }
 
-void exportTable(int ordinal)
+QString exportTable(int ordinal)
 {
-    guarded([ordinal] { exportToSheet(ordinal, exportSheet(ordinal).sheetName); });
+    QString written;
+    guarded([ordinal, &written] { written = exportToSheet(ordinal, exportSheet(ordinal).sheetName); });
+    return written;
 }
 
 void ExportToExcel1(const QString &sheetName) { exportToSheet(1, sheetName); }

@@ -6,8 +6,9 @@ namespace stadex {
 
 // Writes the stored row of report table `ordinal` (1 … 18) for the current
 // key into its sheet of a copy of the export workbook and opens the copy.
-// Failures are shown in the error box.
-void exportTable(int ordinal);
+// Failures are shown in the error box. The path of the copy written, empty
+// when nothing was written.
+QString exportTable(int ordinal);
 
 // The same for the sheet named; throws stadex::Error. The copy is
 // doc/outstadex.xlsx in the program folder; its path is returned.

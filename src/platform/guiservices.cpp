@@ -54,6 +54,13 @@ void GuiDialogs::information(const QString &text)
     QMessageBox::information(activeParent(), QStringLiteral("Информация"), text);
 }
 
+void GuiDialogs::finding(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Информация"), text, QMessageBox::Ok,
+                    activeParent());
+    box.exec();
+}
+
 bool GuiDialogs::confirmYesNo(const QString &caption, const QString &text)
 {
     return QMessageBox::question(activeParent(), caption, text,

@@ -7,6 +7,7 @@ namespace stadex {
 class GuiDialogs : public Dialogs {
 public:
     void information(const QString &text) override;
+    void finding(const QString &text) override;
     bool confirmYesNo(const QString &caption, const QString &text) override;
     bool confirmOkCancel(const QString &caption, const QString &text) override;
     void message(const QString &text) override;

@@ -46,6 +46,11 @@ Services installServices(const Services &replacement)
     return previous;
 }
 
+QString workbookWrittenLine(const QString &path)
+{
+    return QStringLiteral("Книга записана в файл ") + QDir::toNativeSeparators(path);
+}
+
 QString workbookNotOpenedNotice(const QString &path)
 {
     return QStringLiteral("Книга записана в файл\n%1\nОткрыть её на этом компьютере не удалось: "

@@ -13,8 +13,12 @@ namespace stadex {
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
-    // Notice with the caption "Информация" and an OK button.
+    // Notice with the caption "Информация", an OK button and the
+    // information icon.
     virtual void information(const QString &text) = 0;
+    // What a check found in the operator's figures: the caption
+    // "Информация", a single OK button and no icon.
+    virtual void finding(const QString &text) = 0;
     // Yes/No question; true for Yes.
     virtual bool confirmYesNo(const QString &caption, const QString &text) = 0;
     // OK/Cancel question; true for OK.
@@ -67,6 +71,8 @@ LinePrinter &printer();
 // the previous ones back.
 Services installServices(const Services &replacement);
 
+// The status line naming a workbook just written.
+QString workbookWrittenLine(const QString &path);
 // The notice for a workbook that was written but that the desktop cannot
 // open: it names the file, so the operator knows where it is.
 QString workbookNotOpenedNotice(const QString &path);

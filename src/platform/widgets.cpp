@@ -6,7 +6,6 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
-#include <QStyle>
 #include <QTableView>
 
 namespace stadex {
@@ -48,6 +47,29 @@ private:
 
 } // namespace
 
+WideList::WideList(QWidget *parent) : QComboBox(parent)
+{
+    // A name chosen from the list or put in by the program is shown from its
+    // start; typing keeps the caret where the operator puts it.
+    connect(this, &QComboBox::currentIndexChanged, this, &WideList::showStart);
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (!hasFocus())
+            showStart();
+    });
+}
+
+void WideList::showStart()
+{
+    if (QLineEdit *edit = lineEdit())
+        edit->setCursorPosition(0);
+}
+
+void WideList::focusOutEvent(QFocusEvent *event)
+{
+    QComboBox::focusOutEvent(event);
+    showStart();
+}
+
 void WideList::showPopup()
 {
     QComboBox::showPopup();
@@ -73,6 +95,38 @@ void WideList::showPopup()
     popup->setGeometry(place);
 }
 
+ElidedLabel::ElidedLabel(QWidget *parent, Qt::TextElideMode elide) : QLabel(parent), m_elide(elide) {}
+
+// The text never asks for more room than the line is given.
+QSize ElidedLabel::minimumSizeHint() const { return QSize(0, QLabel::minimumSizeHint().height()); }
+QSize ElidedLabel::sizeHint() const { return QSize(0, QLabel::sizeHint().height()); }
+
+void ElidedLabel::setWholeText(const QString &text)
+{
+    m_text = text;
+    setToolTip(text);
+    showText();
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    showText();
+}
+
+void ElidedLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        showText();
+}
+
+void ElidedLabel::showText()
+{
+    const int room = contentsRect().width() - 2 * margin() - 2 * qMax(0, indent());
+    setText(fontMetrics().elidedText(m_text, m_elide, qMax(0, room)));
+}
+
 QComboBox *editableList(QWidget *parent, const QString &objectName)
 {
     auto *list = new WideList(parent);
@@ -95,17 +149,6 @@ void fitColumnsToContents(QTableView *grid)
         if (grid->columnWidth(column) < needed)
             grid->setColumnWidth(column, needed);
     }
-}
-
-void widenToShowColumns(QTableView *grid)
-{
-    int needed = grid->horizontalHeader()->length() + 2 * grid->frameWidth()
-                 + grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, grid);
-    if (grid->verticalHeader()->isVisibleTo(grid))
-        needed += grid->verticalHeader()->sizeHint().width();
-    if (const QScreen *shown = grid->screen())
-        needed = qMin(needed, shown->availableGeometry().width() * 4 / 5);
-    grid->setMinimumWidth(needed);
 }
 
 void selectAllOnClick(QLineEdit *edit)

@@ -65,12 +65,18 @@ QHBoxLayout *buttonRow(QDialog *dialog, QToolButton *&save, QToolButton *&cancel
     return row;
 }
 
+// The editors keep their designed size, taller or wider only where the
+// font needs more room for their rows.
+void fixDesignedSize(QDialog *dialog)
+{
+    dialog->setFixedSize(QSize(644, 183).expandedTo(dialog->layout()->totalMinimumSize()));
+}
+
 void prepareDialog(QDialog *dialog, const char *name, const QString &caption)
 {
     dialog->setObjectName(QString::fromLatin1(name));
     dialog->setWindowTitle(caption);
     dialog->setModal(true);
-    dialog->setFixedSize(644, 183);
     dialog->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                            | Qt::WindowCloseButtonHint);
@@ -111,6 +117,7 @@ TFormAddNewRajon::TFormAddNewRajon(QWidget *parent) : QDialog(parent)
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(buttonRow(this, save, cancel));
+    fixDesignedSize(this);
     connect(save, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(cancel, &QToolButton::clicked, this, [this] { SpdBtnCancelClick(); });
 }
@@ -193,6 +200,7 @@ TFormAddNewOrg::TFormAddNewOrg(QWidget *parent) : QDialog(parent)
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(buttonRow(this, save, cancel));
+    fixDesignedSize(this);
     connect(save, &QToolButton::clicked, this, [this] { guarded([this] { SpeedButton1Click(); }); });
     connect(cancel, &QToolButton::clicked, this, [this] { SpdBtnCancelClick(); });
     connect(m_cbRajon, &QComboBox::activated, this,

@@ -170,7 +170,7 @@ QString referenceListPath(int book)
     return QDir(appState().docDir).filePath(QStringLiteral("sprav%1.xlsx").arg(book));
 }
 
-void writeReferenceList(int book, const BookRows &rows)
+QString writeReferenceList(int book, const BookRows &rows)
 {
     const QString path = referenceListPath(book);
     {
@@ -179,6 +179,7 @@ void writeReferenceList(int book, const BookRows &rows)
     }
     if (!launcher().open(path))
         dialogs().message(QStringLiteral("Не могу открыть Excel!\n") + workbookNotOpenedNotice(path));
+    return path;
 }
 
 } // namespace stadex

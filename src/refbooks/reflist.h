@@ -49,6 +49,6 @@ void saveReferenceList(const ReferenceList &list, const QString &path);
 
 // Writes the book's list to its file and opens it in the spreadsheet
 // application; "Не могу открыть Excel!" when it cannot be opened.
-void writeReferenceList(int book, const BookRows &rows);
+QString writeReferenceList(int book, const BookRows &rows);
 
 } // namespace stadex

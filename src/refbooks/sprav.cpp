@@ -160,7 +160,10 @@ TFormSprav::TFormSprav(QWidget *parent) : QWidget(parent, Qt::Window)
         });
         navigatorRow->addWidget(button);
     }
-    navigatorRow->addStretch();
+    navigatorRow->addSpacing(12);
+    m_written = new ElidedLabel(navigator, Qt::ElideMiddle);
+    m_written->setObjectName(QStringLiteral("lblWritten"));
+    navigatorRow->addWidget(m_written, 1);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
@@ -188,6 +191,7 @@ void TFormSprav::showBook(int book, std::optional<int> region)
     m_add->setVisible(definition.editable);
     m_edit->setVisible(definition.editable);
     m_delete->setVisible(definition.editable);
+    m_written->setWholeText(QString());
 }
 
 void TFormSprav::reloadList()
@@ -211,7 +215,6 @@ void TFormSprav::setList(QSqlQuery &&query)
         m_grid->setColumnWidth(i, column.width * charWidth + 8);
     }
     fitColumnsToContents(m_grid);
-    widenToShowColumns(m_grid);
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
 }
@@ -386,11 +389,13 @@ void TFormSprav::SpdBtnDeleteClick()
 
 void TFormSprav::SpdBtnPrintClick()
 {
-    writeReferenceList(m_book, rows());
+    m_written->setWholeText(workbookWrittenLine(writeReferenceList(m_book, rows())));
     // The list is written row by row and leaves the grid on its last row.
     if (m_model->rowCount() > 0)
         setCurrentRow(m_model->rowCount() - 1);
 }
+
+QString TFormSprav::writtenLine() const { return m_written->wholeText(); }
 
 bool TFormSprav::eventFilter(QObject *watched, QEvent *event)
 {

@@ -14,6 +14,7 @@ class QToolButton;
 
 namespace stadex {
 
+class ElidedLabel;
 class TFormAddNewOrg;
 class TFormAddNewRajon;
 
@@ -40,6 +41,8 @@ public:
     void setCurrentRow(int row);
     TFormAddNewRajon *districtEditor();
     TFormAddNewOrg *farmEditor();
+    // The line naming the workbook "Печать" wrote last; empty before.
+    QString writtenLine() const;
 
 public slots:
     void SpdBtnSearchClick();
@@ -74,6 +77,7 @@ private:
     QToolButton *m_add;
     QToolButton *m_edit;
     QToolButton *m_delete;
+    ElidedLabel *m_written; // names the list last written to a workbook
     TFormAddNewRajon *m_districtEditor = nullptr;
     TFormAddNewOrg *m_farmEditor = nullptr;
 };

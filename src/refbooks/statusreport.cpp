@@ -248,6 +248,7 @@ TFormSprSost::TFormSprSost(QWidget *parent)
       m_select(new QPushButton(QStringLiteral("Выбрать"), this)),
       m_grid(new QTableView(this)),
       m_toExcel(new QToolButton(this)),
+      m_written(new ElidedLabel(this, Qt::ElideMiddle)),
       m_model(new QSqlQueryModel(this))
 {
     setObjectName(QStringLiteral("FormSprSost"));
@@ -302,7 +303,12 @@ TFormSprSost::TFormSprSost(QWidget *parent)
     layout->addWidget(heading1);
     layout->addWidget(heading2);
     layout->addWidget(m_grid, 1);
-    layout->addWidget(m_toExcel, 0, Qt::AlignLeft);
+    m_written->setObjectName(QStringLiteral("lblWritten"));
+    auto *excelRow = new QHBoxLayout;
+    excelRow->addWidget(m_toExcel);
+    excelRow->addSpacing(12);
+    excelRow->addWidget(m_written, 1);
+    layout->addLayout(excelRow);
 
     connect(m_select, &QPushButton::clicked, this, [this] { guarded([this] { btnSelectClick(); }); });
     connect(m_toExcel, &QToolButton::clicked, this, [this] { guarded([this] { sbToExcelSprClick(); }); });
@@ -357,14 +363,16 @@ void TFormSprSost::bindGrid()
         }
     }
     fitColumnsToContents(m_grid);
-    widenToShowColumns(m_grid);
 }
 
 void TFormSprSost::sbToExcelSprClick()
 {
     WaitCursor wait;
     const QString copy = writeStatusWorkbook(appState().exeDir);
+    m_written->setWholeText(workbookWrittenLine(copy));
     openWrittenWorkbook(copy);
 }
+
+QString TFormSprSost::writtenLine() const { return m_written->wholeText(); }
 
 } // namespace stadex

@@ -55,6 +55,8 @@ QString writeStatusWorkbook(const QString &exeDir);
 WorkbookLayout statusWorkbookLayout();
 
 // The window "Справка о состоянии БД".
+class ElidedLabel;
+
 class TFormSprSost : public QDialog {
     Q_OBJECT
 public:
@@ -64,6 +66,8 @@ public:
     void prepareShowing();
     void btnSelectClick();
     void sbToExcelSprClick();
+    // The line naming the workbook last written; empty before.
+    QString writtenLine() const;
 
 private:
     void bindGrid();
@@ -73,6 +77,7 @@ private:
     QPushButton *m_select;
     QTableView *m_grid;
     QToolButton *m_toExcel;
+    ElidedLabel *m_written;
     QSqlQueryModel *m_model;
 };
 

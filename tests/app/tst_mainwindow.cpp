@@ -3,6 +3,9 @@
 #include "app/formoption.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "entry/formcorrecttable14.h"
+#include "app/demodata.h"
+#include "datarows.h"
 #include "platform/state.h"
 #include "modalcloser.h"
 #include "seconddb.h"
@@ -15,8 +18,17 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QtTest>
+
+#include <functional>
+#include <memory>
 
 using namespace stadex;
 
@@ -60,9 +72,15 @@ private slots:
     void correctionItemTwiceKeepsTheLatestTable();
     void helpOpensTheGuideThroughTheLauncher();
     void missingHelpFileIsReported();
+    void helpWithoutAViewerIsReported();
     void aboutBoxIsOneInstance();
     void settingsShowTheCurrentPath();
     void exitClosesWithoutAsking();
+    void promptPanelElidesALongPrompt_data();
+    void promptPanelElidesALongPrompt();
+    void informationMemoWrapsLongLines();
+    void longNameShowsItsStart_data();
+    void longNameShowsItsStart();
 };
 
 void MainWindowTest::menuBarInOrder()
@@ -239,6 +257,27 @@ void MainWindowTest::missingHelpFileIsReported()
     QVERIFY(place.dialogs.lastText().contains("StadexReg.html"));
 }
 
+// The guide is there, but the desktop has no program to show it.
+void MainWindowTest::helpWithoutAViewerIsReported()
+{
+    class NoViewer : public Launcher {
+    public:
+        bool open(const QString &) override { return false; }
+    } noViewer;
+    Workplace place;
+    ServicesScope scope(Services{nullptr, &noViewer, nullptr, nullptr});
+    TFormMain window;
+    QFile file(place.path("StadexReg.html"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("<html><body>Stadex</body></html>");
+    file.close();
+    appState().helpFilePath = place.path("StadexReg.html");
+    window.findChild<QAction *>("N29")->trigger();
+    QCOMPARE(place.dialogs.shown().size(), 1);
+    QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
+    QVERIFY(place.dialogs.lastText().contains("StadexReg.html"));
+}
+
 void MainWindowTest::aboutBoxIsOneInstance()
 {
     Workplace place;
@@ -291,6 +330,106 @@ void MainWindowTest::exitClosesWithoutAsking()
     window.findChild<QAction *>("N17")->trigger();
     QVERIFY(!window.isVisible());
     QVERIFY(place.dialogs.shown().isEmpty());
+}
+
+void MainWindowTest::promptPanelElidesALongPrompt_data()
+{
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("short") << "Выбирайте нужный пункт меню." << true;
+    QTest::newRow("longer than the panel")
+        << " Режим ввода. Выбирайте сначала РАЙОН, а потом ХОЗЯЙСТВО, КОД КАТЕГОРИИ ХОЗЯЙСТВА и КОД ПОРОДЫ."
+        << false;
+}
+
+// The prompt panel is 300 pixels; a longer prompt is cut with an ellipsis
+// and never drawn over the database panel.
+void MainWindowTest::promptPanelElidesALongPrompt()
+{
+    QFETCH(QString, prompt);
+    QFETCH(bool, whole);
+    Workplace place;
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setPrompt(prompt);
+    QCoreApplication::processEvents();
+
+    auto *panel0 = window.findChild<QLabel *>("StatusPanel0");
+    auto *panel1 = window.findChild<QLabel *>("StatusPanel1");
+    QCOMPARE(panel0->width(), 300);
+    QCOMPARE(window.prompt(), prompt);
+    QCOMPARE(panel0->text() == prompt, whole);
+    if (!whole)
+        QVERIFY(panel0->text().endsWith(QChar(0x2026)));
+    QVERIFY(panel0->fontMetrics().horizontalAdvance(panel0->text()) <= panel0->contentsRect().width());
+    QVERIFY(panel0->geometry().right() < panel1->geometry().left());
+    QVERIFY(panel1->text().startsWith("Рабочая БД"));
+}
+
+// A line wider than the memo continues on the next line, none is cut.
+void MainWindowTest::informationMemoWrapsLongLines()
+{
+    Workplace place;
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *memo = window.findChild<QPlainTextEdit *>("MemoInform");
+    const QString line = "Выбирайте пункт меню НАСТРОЙКА и сделайте первоначальную настройку. Затем примите "
+                         "файл еще раз: районы и хозяйства принимаются для региона настройки.";
+    QVERIFY(memo->fontMetrics().horizontalAdvance(line) > memo->viewport()->width());
+    memo->appendPlainText(line);
+    QCoreApplication::processEvents();
+    QCOMPARE(memo->horizontalScrollBar()->maximum(), 0);
+    QVERIFY(memo->document()->firstBlock().layout()->lineCount() > 1);
+}
+
+void MainWindowTest::longNameShowsItsStart_data()
+{
+    using Open = std::function<QComboBox *(std::unique_ptr<QWidget> &)>;
+    QTest::addColumn<Open>("open");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("farm category") << Open([](std::unique_ptr<QWidget> &window) {
+        auto *main = new TFormMain;
+        window.reset(main);
+        main->show();
+        main->Action1Execute();
+        auto *list = main->findChild<QComboBox *>("cbKatXoz");
+        list->setCurrentIndex(list->findText("Сельскохозяйственные организации"));
+        return list;
+    }) << "Сельскохозяйственные организации";
+    QTest::newRow("table-14 line") << Open([](std::unique_ptr<QWidget> &window) {
+        auto *editor = new TFormCorrectTable14;
+        window.reset(editor);
+        editor->openOn(demoKey(demo::kDistrictA, 2, 21, demo::kBreedBlackPied, demo::kTypeBlackPiedVrn),
+                       {"Монтвик Чифтейн 95679", "0012", 5, 4, 1, 0});
+        editor->show();
+        return editor->findChild<QComboBox *>("cbTM1401");
+    }) << "Монтвик Чифтейн 95679";
+}
+
+// A name longer than its editable list shows its start, also after the
+// operator has been in the list and left it.
+void MainWindowTest::longNameShowsItsStart()
+{
+    using Open = std::function<QComboBox *(std::unique_ptr<QWidget> &)>;
+    QFETCH(Open, open);
+    QFETCH(QString, name);
+    Workplace place;
+    std::unique_ptr<QWidget> window;
+    QComboBox *list = open(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QCOMPARE(list->currentText(), name);
+    QLineEdit *edit = list->lineEdit();
+    QVERIFY(edit->fontMetrics().horizontalAdvance(name) > edit->width());
+    QCOMPARE(edit->cursorPosition(), 0);
+
+    QApplication::setActiveWindow(window.get());
+    list->setFocus();
+    edit->end(false);
+    list->clearFocus();
+    QCOMPARE(edit->cursorPosition(), 0);
+    QCOMPARE(list->currentText(), name);
 }
 
 QTEST_MAIN(MainWindowTest)

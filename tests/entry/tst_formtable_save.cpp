@@ -120,6 +120,9 @@ private slots:
         press(form, "sbSave1");
         QCOMPARE(m_place->dialogs.texts(), QStringList({"Не может быть меньше 7-й ячейки.",
                                                         "Не может быть меньше 8-й ячейки."}));
+        // A rule's finding comes in a box without an icon.
+        for (const ScriptedDialogs::Shown &shown : m_place->dialogs.shown())
+            QCOMPARE(shown.kind, ScriptedDialogs::Kind::Finding);
         QCOMPARE(QApplication::focusWidget(), cell(form, "meTM101"));
         QCOMPARE(cell(form, "meTM107")->text(), QStringLiteral("12"));
         QCOMPARE(cell(form, "meTM120")->text(), QStringLiteral("0"));

@@ -65,6 +65,7 @@ void Table3PageTest::leavingAPercentageFillsItsKilograms()
     cell(form, 3)->setText("7,10");
     form->cellLeft(3, indexOf(3));
     QCOMPARE(m_place->dialogs.lastText(), QString("Неправильный % . Должно быть от 2,0 до 7,0."));
+    QCOMPARE(m_place->dialogs.shown().last().kind, ScriptedDialogs::Kind::Finding);
     QCOMPARE(cell(form, 4)->text(), QString("153,5"));
     QCOMPARE(cell(form, 3)->displayText(), QString("7,10"));
 

@@ -2,7 +2,10 @@
 #include "platform/guiservices.h"
 #include "testdoubles.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -18,6 +21,8 @@ private slots:
     void scopeRestoresThePreviousServices();
     void conversionErrorsKeepTheirTexts();
     void linesPrintIntoAPdf();
+    void noticeBoxesShowTheirIcon_data();
+    void noticeBoxesShowTheirIcon();
 };
 
 void ServicesTest::guardShowsErrorsInTheErrorBox_data()
@@ -110,6 +115,47 @@ void ServicesTest::linesPrintIntoAPdf()
     // 150 lines do not fit one page.
     static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
     QVERIFY(QString::fromLatin1(bytes).count(page) >= 2);
+}
+
+void ServicesTest::noticeBoxesShowTheirIcon_data()
+{
+    using Show = void (GuiDialogs::*)(const QString &);
+    QTest::addColumn<Show>("show");
+    QTest::addColumn<int>("icon");
+    // What a check finds: a single OK button and no icon.
+    QTest::newRow("finding") << Show(&GuiDialogs::finding) << int(QMessageBox::NoIcon);
+    QTest::newRow("information") << Show(&GuiDialogs::information) << int(QMessageBox::Information);
+}
+
+void ServicesTest::noticeBoxesShowTheirIcon()
+{
+    using Show = void (GuiDialogs::*)(const QString &);
+    QFETCH(Show, show);
+    QFETCH(int, icon);
+    GuiDialogs gui;
+    QString caption;
+    QString text;
+    int shownIcon = -1;
+    QList<QMessageBox::StandardButton> buttons;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        answer.stop();
+        caption = box->windowTitle();
+        text = box->text();
+        shownIcon = box->icon();
+        for (QAbstractButton *button : box->buttons())
+            buttons << box->standardButton(button);
+        box->accept();
+    });
+    answer.start(10);
+    (gui.*show)(QStringLiteral("Неправильный удой. Должно быть от 500 до 15000."));
+    QCOMPARE(caption, QStringLiteral("Информация"));
+    QCOMPARE(text, QStringLiteral("Неправильный удой. Должно быть от 500 до 15000."));
+    QCOMPARE(shownIcon, icon);
+    QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
 }
 
 QTEST_MAIN(ServicesTest)

@@ -11,6 +11,11 @@ void ScriptedDialogs::information(const QString &text)
     m_shown.append({Kind::Information, QStringLiteral("Информация"), text});
 }
 
+void ScriptedDialogs::finding(const QString &text)
+{
+    m_shown.append({Kind::Finding, QStringLiteral("Информация"), text});
+}
+
 bool ScriptedDialogs::confirmYesNo(const QString &caption, const QString &text)
 {
     m_shown.append({Kind::YesNo, caption, text});

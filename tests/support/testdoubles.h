@@ -11,7 +11,7 @@ namespace stadex {
 // queue answers Yes/OK and an empty file name.
 class ScriptedDialogs : public Dialogs {
 public:
-    enum class Kind { Information, YesNo, OkCancel, Message, Error, OpenFile };
+    enum class Kind { Information, Finding, YesNo, OkCancel, Message, Error, OpenFile };
     struct Shown {
         Kind kind;
         QString caption;
@@ -19,6 +19,7 @@ public:
     };
 
     void information(const QString &text) override;
+    void finding(const QString &text) override;
     bool confirmYesNo(const QString &caption, const QString &text) override;
     bool confirmOkCancel(const QString &caption, const QString &text) override;
     void message(const QString &text) override;
