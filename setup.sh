@@ -4,9 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
+# The fonts: "Arial" of the windows resolves to Liberation Sans (same
+# metrics); the layout tests also measure with Nimbus Sans and DejaVu Sans,
+# the families it resolves to on other desktops.
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
           libqt6sql6-sqlite qt6-translations-l10n libzip-dev libpugixml-dev
-          python3 python3-openpyxl)
+          python3 python3-openpyxl
+          fonts-liberation2 fonts-urw-base35 fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -88,7 +88,6 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
     QFont arial(QStringLiteral("Arial"));
     arial.setPixelSize(12);
     setFont(arial);
-    resize(888, 700);
     appState().singleTableMode = singleOrdinal != 0;
 
     auto *layout = new QVBoxLayout(this);
@@ -105,7 +104,7 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
     int editButtons = 1;
     for (const ReportTable &table : reportTables()) {
         const bool ownNames = table.ownEditButtonNames;
-        m_entryPages << buildEntryPage(table, ownNames ? 0 : editButtons);
+        m_entryPages << buildEntryPage(table, ownNames ? 0 : editButtons, this);
         if (!ownNames)
             editButtons += 2;
         EntryPage &page = m_entryPages.last();
@@ -139,6 +138,7 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
             }
     }
     setKeyLabels(m_entryPages.first());
+    fitToPages();
 
     if (singleOrdinal != 0) {
         m_pages->setCurrentIndex(singleOrdinal - 1);
@@ -150,6 +150,16 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
             guarded([&] { pageShown(index); });
     });
     connect(this, &QDialog::finished, this, [] { guarded([] { refreshCorrectionBrowser(); }); });
+}
+
+void TFormTable::fitToPages()
+{
+    // The designed size, grown where a page needs more room to show all its
+    // cells at once, but never past a 1024 × 768 screen with the window's
+    // frame (borders and title bar) around it.
+    const QSize designed(888, 700);
+    const QSize largest(1024 - 2 * 4, 768 - 32);
+    resize(sizeHint().expandedTo(designed).boundedTo(largest));
 }
 
 TFormTable::~TFormTable()
@@ -319,18 +329,18 @@ void TFormTable::showTable14List()
         {"Всего маточного поголовья,гол.", 24}, {"коровы всех возрастов", 18},
         {"коровы первого отела", 18}, {"телки всех возрастов", 17},
     };
-    const int characterWidth = page->rowList->fontMetrics().averageCharWidth();
-    const QAbstractItemView *view = page->rowList; // the table's own measure, public through its base
+    QList<int> displayWidths;
     for (int column = 0; column < titles.size(); ++column) {
         model->setHeaderData(column, Qt::Horizontal, QString::fromUtf8(titles.at(column).first));
-        // Wide enough for the values; the titles wrap in their header.
-        page->rowList->setColumnWidth(
-            column, qMax(titles.at(column).second * characterWidth + 8, view->sizeHintForColumn(column)));
+        displayWidths << titles.at(column).second;
     }
+    // Wide enough for the values; the titles wrap in their header.
+    fitRowListColumns(page->rowList, displayWidths);
     // The first row is the current one, and shows so: it is the row the
     // navigator's delete button removes until another is chosen.
     if (model->rowCount() > 0)
         page->rowList->selectRow(0);
+    alignRowTotals(*page);
 }
 
 void TFormTable::DBNavigatorTbl14Click(int button)

@@ -77,6 +77,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Sizes the window so that every page shows all its cells, within the
+    // screen.
+    void fitToPages();
     void pageShown(int index);
     // The page of table 14 (the one with the row list), null in
     // single-table mode on another page.

@@ -12,10 +12,14 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QTextDocument>
+#include <QtMath>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QHeaderView>
 #include <QStatusBar>
+#include <QStyleOptionHeader>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,10 +31,14 @@ namespace {
 constexpr int kBodyTop = 48;   // page y where heads and cells begin
 constexpr int kRowPitch = 26;
 constexpr int kCellHeight = 22;
+// No text of a printed head is drawn in a smaller letter than this.
+constexpr int kSmallestLetter = 9;
 
 // One image of a printed head: its lines are painted, its texts are labels,
-// each in the room up to the first line across it on its right, in a
-// smaller letter where the head's own would not fit.
+// each in the room up to the first line across it on its right. A text too
+// long for that room wraps onto the lines below it, down to the next line or
+// text under it; only where even that is too little does it take a smaller
+// letter, never below kSmallestLetter.
 class HeadDrawing : public QWidget {
 public:
     HeadDrawing(const HeadImage &image, QWidget *parent) : QWidget(parent), m_image(image)
@@ -38,11 +46,17 @@ public:
         setObjectName(image.name);
         setGeometry(image.place);
         QFont small = font();
-        small.setPixelSize(11);
+        small.setPixelSize(kHeadLetter);
         setFont(small);
         setAttribute(Qt::WA_OpaquePaintEvent);
         for (const HeadText &text : image.texts)
             placeText(text);
+        // The surface holds its texts whole, also where a letter's line
+        // reaches past the bottom of the drawing.
+        int bottom = height();
+        for (const QLabel *text : findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
+            bottom = qMax(bottom, text->geometry().bottom() + 1);
+        resize(width(), bottom);
     }
 
 protected:
@@ -55,27 +69,81 @@ protected:
     }
 
 private:
-    void placeText(const HeadText &text)
+    static constexpr int kHeadLetter = 11;
+
+    // The first vertical line right of `left` that crosses the rows from
+    // `top` up to `bottom` (not included).
+    int rightLimit(int left, int top, int bottom) const
     {
-        const int top = text.at.y();
-        const int bottom = top + fontMetrics().height();
         int right = width();
         for (const QLine &line : std::as_const(m_image.lines)) {
-            if (line.x1() != line.x2() || line.x1() <= text.at.x()
-                || qMax(line.y1(), line.y2()) < top || qMin(line.y1(), line.y2()) > bottom)
+            if (line.x1() != line.x2() || line.x1() <= left || qMax(line.y1(), line.y2()) < top
+                || qMin(line.y1(), line.y2()) >= bottom)
                 continue;
             right = qMin(right, line.x1());
         }
-        const int room = right - text.at.x() - 1;
-        if (room <= 0)
+        return right;
+    }
+
+    // The first horizontal line or other text below `top` within [left, right).
+    int bottomLimit(const HeadText &text, int right) const
+    {
+        const int left = text.at.x();
+        const int top = text.at.y();
+        int bottom = height();
+        for (const QLine &line : std::as_const(m_image.lines)) {
+            if (line.y1() != line.y2() || line.y1() <= top || qMax(line.x1(), line.x2()) <= left
+                || qMin(line.x1(), line.x2()) >= right)
+                continue;
+            bottom = qMin(bottom, line.y1());
+        }
+        const QFontMetrics metrics = fontMetrics();
+        for (const HeadText &other : std::as_const(m_image.texts)) {
+            if (other.at.y() <= top || other.at.x() >= right
+                || other.at.x() + metrics.horizontalAdvance(other.text) <= left)
+                continue;
+            bottom = qMin(bottom, other.at.y());
+        }
+        return bottom;
+    }
+
+    void placeText(const HeadText &text)
+    {
+        const int left = text.at.x();
+        const int top = text.at.y();
+        if (rightLimit(left, top, top + 1) - left - 1 <= 0)
             return; // beyond the drawing surface: the bitmap cuts it off
-        QFont letter = font();
-        while (letter.pixelSize() > 7 && QFontMetrics(letter).horizontalAdvance(text.text) > room)
-            letter.setPixelSize(letter.pixelSize() - 1);
         auto *shown = new QLabel(text.text, this);
-        shown->setFont(letter);
         shown->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        shown->setGeometry(text.at.x(), top, room, shown->sizeHint().height());
+        QFont letter = font();
+        int room = 0;
+        for (int size = kHeadLetter; size >= kSmallestLetter; --size) {
+            letter.setPixelSize(size);
+            const QFontMetrics metrics(letter);
+            // The room up to the first line across the letters, which reach
+            // down to the baseline and the text's own descenders, not to
+            // the full height of the font's line.
+            const int inkBottom = top + metrics.ascent() + qMax(0, metrics.tightBoundingRect(text.text).bottom()) + 1;
+            const int right = rightLimit(left, top, inkBottom);
+            room = right - left - 1;
+            shown->setFont(letter);
+            shown->setWordWrap(false);
+            if (metrics.size(Qt::TextExpandTabs, text.text).width() <= room) {
+                shown->setGeometry(left, top, room, shown->sizeHint().height());
+                return;
+            }
+            shown->setWordWrap(true);
+            const int wrapped = shown->heightForWidth(room);
+            if (wrapped <= bottomLimit(text, right) - top
+                && metrics.boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text.text).width() <= room
+                && rightLimit(left, top, top + wrapped - metrics.descent()) >= right) {
+                shown->setGeometry(left, top, room, wrapped);
+                return;
+            }
+        }
+        // Too long even so: the page shows what fits.
+        shown->setWordWrap(false);
+        shown->setGeometry(left, top, qMax(1, room), shown->sizeHint().height());
     }
 
     HeadImage m_image;
@@ -196,7 +264,7 @@ int placeHeader(const ReportTable &table, EntryPage &page, QWidget *body)
         text->move(x, 4);
         text->adjustSize();
         QLabel *value = label(QString(), body, QLatin1String(name) + suffix);
-        value->setGeometry(x + text->width() + 4, 4, 44, 16);
+        value->setGeometry(x + text->width() + 4, 4, 44, qMax(16, value->fontMetrics().height()));
         page.keyLabels.insert(QLatin1String(name), value);
         x += text->width() + 56;
     }
@@ -243,12 +311,13 @@ int placeBreedPick(const ReportTable &table, EntryPage &page, QWidget *body, int
         caption->adjustSize();
         caption->move(pick.improvedLeft - caption->width() - 6, top + 4);
         page.improvedCode = label(QString(), body, pick.improved);
-        page.improvedCode->setGeometry(pick.improvedLeft, top + 4, 40, 16);
+        const int codeHeight = qMax(16, caption->fontMetrics().height());
+        page.improvedCode->setGeometry(pick.improvedLeft, top + 4, 40, codeHeight);
         QLabel *second = label(QStringLiteral("Улучшающая порода"), body);
         second->adjustSize();
         second->move(pick.improvingLeft - second->width() - 6, top + 4);
         page.improvingCode = label(pick.improvingStart, body, pick.improving);
-        page.improvingCode->setGeometry(pick.improvingLeft, top + 4, 40, 16);
+        page.improvingCode->setGeometry(pick.improvingLeft, top + 4, 40, codeHeight);
         page.breedList = editableList(body, pick.list);
         page.breedList->setGeometry(pick.listLeft, top, 145, kCellHeight);
         return top + 32;
@@ -260,8 +329,9 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
                  CellInputRules *rules)
 {
     const PageHead head = table.head ? table.head() : PageHead();
+    QList<QWidget *> drawings;
     for (const HeadImage &image : head.images)
-        new HeadDrawing(image, body);
+        drawings << new HeadDrawing(image, body);
 
     int firstRow = INT_MAX, firstCol = INT_MAX;
     for (const CellSpec &cell : table.cells) {
@@ -284,8 +354,8 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
         columnLefts[i] += columnLefts[i - 1];
 
     QSize extent(0, top);
-    for (const HeadImage &image : head.images)
-        extent = extent.expandedTo(QSize(image.place.right() + 1, image.place.bottom() + 1));
+    for (const QWidget *drawing : std::as_const(drawings))
+        extent = extent.expandedTo(QSize(drawing->geometry().right() + 1, drawing->geometry().bottom() + 1));
     for (const CellSpec &definition : table.cells) {
         const int row = definition.row - firstRow;
         const int col = definition.col - firstCol;
@@ -294,7 +364,7 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
         const int left = col < head.cellLefts.size() ? head.cellLefts.at(col) : columnLefts.at(col);
         const int y = row < head.cellTops.size() ? head.cellTops.at(row) : top + row * kRowPitch;
         cell->setGeometry(left, y, width, kCellHeight);
-        extent = extent.expandedTo(QSize(left + width + 8, y + kCellHeight + 8));
+        extent = extent.expandedTo(QSize(left + width + 8, y + kCellHeight + 4));
         page.cells << cell;
         page.cellByName.insert(definition.name, cell);
     }
@@ -308,29 +378,51 @@ QSize placeCells(const ReportTable &table, EntryPage &page, QWidget *body, int t
     return extent;
 }
 
+// Puts the totals under list columns 3 to 6 and the caption left of them.
+void alignTotals(QTableView *list, const QList<QLabel *> &totals, QLabel *caption)
+{
+    QWidget *body = list->parentWidget();
+    // The list draws a value from its cell's left edge plus the focus
+    // frame's margin; a total starts where the values of its column do.
+    const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    for (int i = 0; i < totals.size(); ++i) {
+        const int column = i + 2;
+        QLabel *total = totals.at(i);
+        const int left = list->viewport()->mapTo(body, QPoint(list->columnViewportPosition(column), 0)).x();
+        total->setIndent(margin);
+        total->setGeometry(left, total->y(), list->columnWidth(column), total->height());
+    }
+    caption->move(totals.first()->x() - caption->width() - 8, caption->y());
+}
+
 // Table 14 lists the key's stored rows under its entry row, with the totals
-// of the four counts under their cells.
+// of the four counts under the list (alignRowTotals puts each under its
+// column once the list is loaded).
 QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSize extent)
 {
     if (!table.rowList)
         return extent;
     const int top = extent.height();
-    // The note over the entry row and the caption of the totals row.
+    constexpr int kListHeight = 220;
+    const int totalsTop = top + kListHeight + 4;
+    // The note over the entry row.
     if (QWidget *first = page.cellByName.value(QStringLiteral("cbTM1401"))) {
         QLabel *note = label(QStringLiteral("Для добавления новой записи - заполняйте ячейки, затем  сохраняйте . "
                                             "Новая запись появится в таблице ниже."),
                              body);
         note->adjustSize();
         note->move(first->x() + 4, first->y() - note->height() - 1);
-        QLabel *caption = label(QStringLiteral("Всего"), body);
-        caption->setGeometry(first->x() + 4, top, 80, 18);
     }
+    const int totalsHeight = qMax(18, body->fontMetrics().height());
+    page.rowTotalsCaption = label(QStringLiteral("Всего"), body);
+    page.rowTotalsCaption->resize(page.rowTotalsCaption->sizeHint().width(), totalsHeight);
+    const int lefts[] = {400, 552, 680, 808};
     for (int n = 3; n <= 6; ++n) {
-        QWidget *cell = page.cellByName.value(QStringLiteral("meTM140%1").arg(n));
         QLabel *total = label(QString(), body, QStringLiteral("lblT14%1").arg(n));
-        total->setGeometry(cell ? cell->x() : 16 + 80 * n, top, cell ? cell->width() : 70, 18);
+        total->setGeometry(lefts[n - 3], totalsTop, 50, totalsHeight);
         page.rowTotals << total;
     }
+    page.rowTotalsCaption->move(lefts[0] - page.rowTotalsCaption->width() - 8, totalsTop);
     page.rowList = new QTableView(body);
     page.rowList->setObjectName(QStringLiteral("DBGridTbl14"));
     page.rowList->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -342,7 +434,14 @@ QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSi
     titles->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     titles->setFixedHeight(2 * titles->fontMetrics().lineSpacing() + 8);
     page.rowList->setSelectionMode(QAbstractItemView::SingleSelection);
-    page.rowList->setGeometry(4, top + 24, 856, 220);
+    page.rowList->setGeometry(4, top, 856, kListHeight);
+    // The totals follow their columns when a column or the row numbers
+    // change width.
+    auto follow = [list = page.rowList, totals = page.rowTotals, caption = page.rowTotalsCaption] {
+        alignTotals(list, totals, caption);
+    };
+    QObject::connect(titles, &QHeaderView::sectionResized, body, follow);
+    QObject::connect(page.rowList->verticalHeader(), &QHeaderView::geometriesChanged, body, follow);
 
     page.rowNavigator = new QWidget(body);
     page.rowNavigator->setObjectName(QStringLiteral("DBNavigatorTbl14"));
@@ -364,9 +463,23 @@ QSize placeRowList(const ReportTable &table, EntryPage &page, QWidget *body, QSi
         else
             page.rowDelete = button;
     }
-    page.rowNavigator->setGeometry(4, top + 250, left, 25);
-    return extent.expandedTo(QSize(864, top + 282));
+    // The navigator under the totals, clear of the caption however wide the
+    // list's first columns are.
+    const int navigatorTop = totalsTop + totalsHeight + 4;
+    page.rowNavigator->setGeometry(4, navigatorTop, left, 25);
+    return extent.expandedTo(QSize(864, navigatorTop + 29));
 }
+
+// The scroll area of a page's cells asks for room for all of them; where
+// the window cannot give it, the cells scroll.
+class CellsArea : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override
+    {
+        return widget() ? widget()->size() + QSize(2 * frameWidth(), 2 * frameWidth()) : QScrollArea::sizeHint();
+    }
+};
 
 void placeMemo(const ReportTable &table, EntryPage &page, QVBoxLayout *column)
 {
@@ -385,7 +498,13 @@ void placeMemo(const ReportTable &table, EntryPage &page, QVBoxLayout *column)
     page.memo->setObjectName(table.memoName);
     page.memo->setReadOnly(true);
     page.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    page.memo->setFixedHeight(86);
+    if (table.memoLines > 0) {
+        page.memo->document()->setDocumentMargin(2);
+        const int margins = 2 * (page.memo->frameWidth() + qCeil(page.memo->document()->documentMargin()));
+        page.memo->setFixedHeight(table.memoLines * page.memo->fontMetrics().lineSpacing() + margins + 1);
+    } else {
+        page.memo->setFixedHeight(86);
+    }
     row->addWidget(page.memo, 1);
     column->addLayout(row);
 }
@@ -407,11 +526,11 @@ void placeStatusBar(const ReportTable &table, EntryPage &page, QVBoxLayout *colu
 
 } // namespace
 
-EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
+EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber, QWidget *window)
 {
     EntryPage page;
     page.table = &table;
-    page.widget = new QWidget;
+    page.widget = new QWidget(window);
     page.widget->setObjectName(table.pageName);
     auto *rules = new CellInputRules(page.widget);
 
@@ -419,12 +538,12 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(2);
 
-    auto *body = new QWidget;
+    auto *body = new QWidget(page.widget);
     const int top = placeBreedPick(table, page, body, placeHeader(table, page, body));
     const QSize extent =
         placeRowList(table, page, body, placeCells(table, page, body, top, rules));
     body->setFixedSize(extent.expandedTo(QSize(862, 0)));
-    auto *scroll = new QScrollArea(page.widget);
+    auto *scroll = new CellsArea(page.widget);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(body);
     column->addWidget(scroll, 1);
@@ -455,6 +574,67 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber)
 }
 
 QWidget *headDrawing(const HeadImage &image, QWidget *parent) { return new HeadDrawing(image, parent); }
+
+void alignRowTotals(EntryPage &page)
+{
+    if (!page.rowList || page.rowTotals.isEmpty())
+        return;
+    page.rowList->doItemsLayout();
+    alignTotals(page.rowList, page.rowTotals, page.rowTotalsCaption);
+}
+
+namespace {
+
+// The width of the wider line when `title` is broken into two lines at the
+// best blank (its own width when it has none).
+int twoLineWidth(const QFontMetrics &metrics, const QString &title)
+{
+    int best = metrics.horizontalAdvance(title);
+    for (qsizetype blank = title.indexOf(u' '); blank >= 0; blank = title.indexOf(u' ', blank + 1))
+        best = qMin(best, qMax(metrics.horizontalAdvance(title.left(blank)),
+                               metrics.horizontalAdvance(title.mid(blank + 1))));
+    return best + 1;
+}
+
+} // namespace
+
+void fitRowListColumns(QTableView *list, const QList<int> &displayWidths)
+{
+    QAbstractItemModel *model = list->model();
+    QHeaderView *header = list->horizontalHeader();
+    const QFontMetrics titleMetrics = header->fontMetrics();
+    const int characterWidth = list->fontMetrics().averageCharWidth();
+    const QAbstractItemView *view = list; // the list's own measure, public through its base
+    QList<int> least, wanted;
+    int leastSum = 0, wantedSum = 0;
+    for (int column = 0; column < displayWidths.size(); ++column) {
+        const QString title = model->headerData(column, Qt::Horizontal).toString();
+        QStyleOptionHeader option;
+        option.initFrom(header);
+        option.section = column;
+        option.text = title;
+        option.fontMetrics = titleMetrics;
+        const int margins =
+            header->style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), header).width()
+            - titleMetrics.horizontalAdvance(title);
+        least << qMax(twoLineWidth(titleMetrics, title) + margins, view->sizeHintForColumn(column));
+        wanted << qMax(least.last(), displayWidths.at(column) * characterWidth + 8);
+        leastSum += least.last();
+        wantedSum += wanted.last();
+    }
+    // The room inside the frame, beside the row numbers, and clear of a
+    // vertical scroll bar should the rows need one.
+    list->doItemsLayout();
+    const int room = list->width() - 2 * list->frameWidth() - list->verticalHeader()->width()
+        - list->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    for (int column = 0; column < displayWidths.size(); ++column) {
+        int width = wanted.at(column);
+        if (wantedSum > room && wantedSum > leastSum)
+            width = least.at(column)
+                + (wanted.at(column) - least.at(column)) * qMax(0, room - leastSum) / (wantedSum - leastSum);
+        list->setColumnWidth(column, width);
+    }
+}
 
 QString cellText(const CellSpec &definition, const QWidget *cell)
 {

@@ -42,6 +42,7 @@ struct EntryPage {
     // Table 14: the key's stored rows and the totals of their four counts.
     QTableView *rowList = nullptr;   // DBGridTbl14
     QList<QLabel *> rowTotals;       // lblT143 … lblT146
+    QLabel *rowTotalsCaption = nullptr; // "Всего", left of the totals
     // Its navigator (DBNavigatorTbl14): first, prior, next, last, delete.
     QWidget *rowNavigator = nullptr;
     QList<QToolButton *> rowMoves;
@@ -51,8 +52,21 @@ struct EntryPage {
 // Builds the tab sheet of a report table from its registry entry: header
 // labels, title, printed head, cells, buttons, memo and status bar. Cells
 // get their input rules (masks, key filters, placeholder removal); the
-// caller connects the buttons.
-EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber);
+// caller connects the buttons. The page is made a child of `window` (the
+// entry window, until the caller puts it on its page control), so that its
+// texts are measured in the window's font.
+EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber, QWidget *window = nullptr);
+
+// Table 14: puts each total under its column of the loaded list, and the
+// caption "Всего" left of them.
+void alignRowTotals(EntryPage &page);
+
+// Table 14: the widths of the list's columns, given their display widths in
+// characters. A column is as wide as its display width, and at least as wide
+// as its values and its title on two lines; where the list is too narrow for
+// all display widths, the columns give up what they have above that least
+// width, each in proportion.
+void fitRowListColumns(QTableView *list, const QList<int> &displayWidths);
 
 // Reads a cell as the save reads it: text() of integer cells, displayText()
 // of masked decimal cells, the chosen text of a list.

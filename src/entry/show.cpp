@@ -76,11 +76,11 @@ QString keyNamesLine()
 
 QStringList breedBookNames()
 {
-    QSqlQuery query = dataMdl().run(QStringLiteral("select im from sppor"));
+    QSqlQuery query = dataMdl().run(QStringLiteral("select im from sppor order by rowid"));
     QStringList names;
     while (query.next())
         names << query.value(0).toString();
-    return sortedRussian(names);
+    return names;
 }
 
 QString breedNameOfCode(const QVariant &code)

@@ -29,7 +29,7 @@ QString storedValueText(const CellSpec &cell, const QVariant &value);
 // The six names of the current key joined by two blanks.
 QString keyNamesLine();
 
-// The names of the breed book, sorted as a Russian reader expects (the
+// The names of the breed book in its own order, duplicates kept (the
 // improving-breed lists of tables 12 and 13), and the name of a code.
 QStringList breedBookNames();
 QString breedNameOfCode(const QVariant &code);

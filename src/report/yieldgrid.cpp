@@ -51,9 +51,9 @@ QString contentCaption(bool protein)
 
 // ---- Page geometry ----------------------------------------------------------
 
-// The columns image stands under the title line; the rows image and the
-// cells follow 72 pixels lower, a row every 24 pixels.
-constexpr int kHeadTop = 64;
+// The columns image stands under the title line (two lines long); the rows
+// image and the cells follow 72 pixels lower, a row every 24 pixels.
+constexpr int kHeadTop = 60;
 constexpr int kBodyTop = kHeadTop + 72;
 constexpr int kRowPitch = 24;
 
@@ -76,8 +76,13 @@ ReportTable page(const YieldKind &kind)
                                true, false, kind.afterSave});
     for (int n = 1; n <= kCells; ++n)
         addInteger(t, n, 6, (n - 1) / kColumns, (n - 1) % kColumns);
-    // The cross-table check's findings are read from their first line.
+    // The cross-table check's findings are read from their first line; the
+    // memo has no heading on these pages, and is as high as its longest
+    // findings (two links and the closing line), so that the whole grid
+    // stands above it.
     t.memoToTop = true;
+    t.memoHeadings.clear();
+    t.memoLines = 3;
     return t;
 }
 

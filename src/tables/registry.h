@@ -108,6 +108,7 @@ struct ReportTable {
     QString yearWord;         // after the year of the title line: "ГОДУ" or "Г."
     QStringList memoHeadings; // lines left of the error memo
     bool memoToTop = false;   // the memo shows its first line after the cross-table check
+    int memoLines = 0;        // lines the memo shows at once; 0 for its usual height
     QString exportButton;     // objectName of the export button
     bool ownEditButtonNames = false; // "sbEditTitleAll"/"sbDeleteAll" instead of numbered ones
     BreedPick breedPick;      // empty list name: none

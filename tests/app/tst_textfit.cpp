@@ -1,5 +1,6 @@
 // Every window at the default font: no label, button, tab, column title,
-// grid cell, list item or status panel shows a text wider than its room.
+// grid cell, list item or status panel shows a text wider than its room, and
+// no text is drawn below 9 pixels.
 // With STADEX_SNAPSHOTS=DIR each window and page is also written there as a
 // picture, for a look by eye.
 #include "app/aboutbox.h"
@@ -18,6 +19,7 @@
 #include "summary/formlogtest.h"
 #include "tables/registry.h"
 #include "datarows.h"
+#include "fontfamily.h"
 #include "workplace.h"
 
 #include <QAbstractButton>
@@ -74,6 +76,9 @@ QRect unclipped(const QWidget *widget)
     return visible;
 }
 
+// The smallest letter a text may be drawn in, in pixels.
+constexpr int kSmallestLetter = 9;
+
 class FitCheck {
 public:
     explicit FitCheck(QWidget *window) : m_window(window) {}
@@ -123,6 +128,9 @@ private:
         const QRect room = label->contentsRect().intersected(unclipped(label))
                                .adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
         const QFontMetrics metrics = label->fontMetrics();
+        // No text is drawn in a letter too small to read.
+        misfit(label, QStringLiteral("letter size"), text, kSmallestLetter,
+               QFontInfo(label->font()).pixelSize());
         if (label->wordWrap()) {
             misfit(label, QStringLiteral("wrapped label"), text,
                    metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text).height(),
@@ -327,6 +335,8 @@ private:
 
 void TextFitTest::initTestCase()
 {
+    if (const QString why = arialFamilyMismatch(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY(installQtTranslations());
 }
 

@@ -31,6 +31,15 @@ void chooseDemoKey()
 const QVariantList kDemoKey{demo::kRegion, demo::kDistrictA, 2, 21, demo::kBreedBlackPied,
                             demo::kTypeBlackPiedVrn, demo::kYear};
 
+// The items of a drop-down list, in their order.
+QStringList itemsOf(const QComboBox *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->itemText(i);
+    return items;
+}
+
 // Stores a row of `table` for the demo key holding the given columns.
 void storeRow(const QString &table, const QVariantMap &values)
 {
@@ -495,7 +504,10 @@ private slots:
         form->show();
         switchTo(form, 14);
         auto *list12 = form->findChild<QComboBox *>("cbKodPorTbl12");
-        QCOMPARE(list12->count(), 6);
+        // The breed book's own order, not sorted by name.
+        const QStringList bookOrder{"Черно-пестрая", "Воронежский тип", "Московский тип", "Голштинская",
+                                    "Красно-пестрая голштинская", "Симментальская"};
+        QCOMPARE(itemsOf(list12), bookOrder);
         QCOMPARE(list12->currentText(), QStringLiteral("Голштинская"));
         QCOMPARE(form->findChild<QLabel *>("lblTM1231")->text(), QStringLiteral("11"));
         QCOMPARE(form->findChild<QLabel *>("lblTM1232")->text(), QStringLiteral("2"));
@@ -503,6 +515,7 @@ private slots:
 
         switchTo(form, 15);
         auto *list13 = form->findChild<QComboBox *>("cbKodPorTbl13");
+        QCOMPARE(itemsOf(list13), bookOrder);
         QCOMPARE(list13->currentText(), QString());
         QCOMPARE(form->findChild<QLabel *>("lblTM1381")->text(), QStringLiteral("11"));
         QCOMPARE(form->findChild<QLabel *>("lblTM1382")->text(), QString());

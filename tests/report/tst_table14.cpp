@@ -3,6 +3,7 @@
 #include "entry/formtable.h"
 #include "export/export.h"
 #include "export/exportmaps.h"
+#include "fontfamily.h"
 #include "workbook/templatefile.h"
 #include "keyfixture.h"
 #include "summary/summaryengine.h"
@@ -164,6 +165,7 @@ Q_DECLARE_METATYPE(Cells)
 class Table14Test : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void rowChecks_data();
     void rowChecks();
     void links_data();
@@ -184,6 +186,12 @@ private slots:
     void summaryLinesByRussianName();
     void summaryWorkbook();
 };
+
+void Table14Test::initTestCase()
+{
+    if (const QString why = arialFamilyMismatch(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+}
 
 void Table14Test::rowChecks_data()
 {
@@ -495,6 +503,24 @@ void Table14Test::pageListShowsEveryColumn()
         QVERIFY2(needed.width() <= list->columnWidth(column) && needed.height() <= header->height(),
                  qPrintable(title));
     }
+    // The totals stand under the list, each under its column, the caption
+    // "Всего" at their height left of them.
+    QLabel *caption = form->page(kTable14).rowTotalsCaption;
+    QVERIFY(caption);
+    QCOMPARE(caption->text(), QStringLiteral("Всего"));
+    const QStringList sums{"99999", "99999", "99999", "0"};
+    for (int column = 2; column < 6; ++column) {
+        QLabel *total = form->findChild<QLabel *>(QStringLiteral("lblT14%1").arg(column + 1));
+        QVERIFY(total);
+        QCOMPARE(total->text(), sums.at(column - 2));
+        const int left = list->viewport()->mapTo(list->parentWidget(), QPoint(list->columnViewportPosition(column), 0)).x();
+        QCOMPARE(total->x(), left);
+        QCOMPARE(total->width(), list->columnWidth(column));
+        QVERIFY(total->y() > list->geometry().bottom());
+        QCOMPARE(total->y(), caption->y());
+    }
+    QVERIFY(caption->geometry().right() < form->findChild<QLabel *>("lblT143")->x());
+    QVERIFY(form->page(kTable14).rowNavigator->geometry().top() > caption->geometry().bottom());
     delete form;
 }
 

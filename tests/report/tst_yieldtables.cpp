@@ -6,6 +6,7 @@
 #include "entry/pagebuilder.h"
 #include "export/export.h"
 #include "export/exportmaps.h"
+#include "fontfamily.h"
 #include "keyfixture.h"
 #include "platform/errors.h"
 #include "summary/summaryengine.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -77,8 +79,11 @@ Finding check(const QString &label, CellTexts &texts) { return checkTable(ordina
 class YieldTablesTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void pageHasTheGridUnderItsHead_data();
     void pageHasTheGridUnderItsHead();
+    void pageShowsTheWholeGridAtOnce_data();
+    void pageShowsTheWholeGridAtOnce();
     void soundAndEmptyGridsPass();
     void brokenRuleNamesItsTotal_data();
     void brokenRuleNamesItsTotal();
@@ -94,6 +99,12 @@ private slots:
     void summaryBreaksThePageBeforeALongBlock();
     void summaryRunLogsTheTables();
 };
+
+void YieldTablesTest::initTestCase()
+{
+    if (const QString why = arialFamilyMismatch(); !why.isEmpty())
+        QSKIP(qPrintable(why));
+}
 
 void YieldTablesTest::pageHasTheGridUnderItsHead_data()
 {
@@ -155,7 +166,60 @@ void YieldTablesTest::pageHasTheGridUnderItsHead()
     QVERIFY(last);
     QVERIFY(head.images[0].place.right() >= last->geometry().right());
     QCOMPARE(last->y(), head.cellTops[19]);
+    // The memo has no heading, only the print button beside it.
+    QVERIFY(page.memo);
+    QVERIFY(page.print);
+    for (const QLabel *text : page.widget->findChildren<QLabel *>())
+        QVERIFY2(!text->text().contains("увязок"), qPrintable(text->text()));
     delete page.widget;
+}
+
+void YieldTablesTest::pageShowsTheWholeGridAtOnce_data()
+{
+    QTest::addColumn<QString>("label");
+    for (const QString &label : kLabels)
+        QTest::newRow(qPrintable(label)) << label;
+}
+
+// All twenty rows and twelve columns, the total row included, and the memo
+// are in view without scrolling, in a window that a 1024 x 768 screen holds.
+void YieldTablesTest::pageShowsTheWholeGridAtOnce()
+{
+    QFETCH(QString, label);
+    Workplace place;
+    chooseDemoNames(QStringLiteral("Аннинский"), QStringLiteral("СХА Рассвет"), QStringLiteral("Племенные заводы"),
+                    QStringLiteral("Черно-пестрая"), QStringLiteral("Воронежский тип"));
+    TFormTable *form = createEntryWindow(nullptr);
+    QVERIFY(form);
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    form->pageControl()->setCurrentIndex(ordinalOf(label) - 1);
+    QCoreApplication::processEvents();
+    QVERIFY2(form->frameGeometry().width() <= 1024 && form->frameGeometry().height() <= 768,
+             qPrintable(QStringLiteral("%1 x %2").arg(form->width()).arg(form->height())));
+    const EntryPage &page = form->page(ordinalOf(label));
+    const QRect window = form->rect();
+    auto inView = [&](const QWidget *widget) {
+        // Inside the window, and not scrolled out of a viewport on the way.
+        QRect shown(widget->mapTo(form, QPoint(0, 0)), widget->size());
+        for (const QWidget *at = widget->parentWidget(); at && at != form; at = at->parentWidget())
+            if (!QRect(at->mapTo(form, QPoint(0, 0)), at->size()).contains(shown))
+                return false;
+        return window.contains(shown);
+    };
+    for (int n = 1; n <= 240; ++n) {
+        QWidget *cell = page.cellByName.value(cellName(label, n));
+        QVERIFY(cell);
+        QVERIFY2(inView(cell), qPrintable(cellName(label, n)));
+    }
+    const QList<QWidget *> drawings = page.widget->findChildren<QWidget *>(QRegularExpression("^Image"));
+    QCOMPARE(drawings.size(), 2);
+    for (const QWidget *drawing : drawings)
+        QVERIFY2(inView(drawing), qPrintable(drawing->objectName()));
+    QVERIFY(inView(page.memo));
+    QVERIFY(inView(page.print));
+    QVERIFY(inView(page.close));
+    delete form;
 }
 
 void YieldTablesTest::soundAndEmptyGridsPass()
