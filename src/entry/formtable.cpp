@@ -96,10 +96,6 @@ TFormTable::TFormTable(QWidget *parent, int singleOrdinal) : QDialog(parent)
     m_pages->setObjectName(QStringLiteral("PageControl1"));
     m_pages->setTabPosition(QTabWidget::North);
     layout->addWidget(m_pages);
-    m_written = new ElidedLabel(this, Qt::ElideMiddle);
-    m_written->setObjectName(QStringLiteral("lblWritten"));
-    m_written->setContentsMargins(4, 0, 4, 2);
-    layout->addWidget(m_written);
 
     int editButtons = 1;
     for (const ReportTable &table : reportTables()) {
@@ -421,10 +417,14 @@ void TFormTable::exportPage(int ordinal)
 {
     const QString written = exportTable(ordinal);
     if (!written.isEmpty())
-        m_written->setWholeText(workbookWrittenLine(written));
+        for (EntryPage &page : m_entryPages)
+            page.written->setWholeText(workbookWrittenLine(written));
 }
 
-QString TFormTable::writtenLine() const { return m_written->wholeText(); }
+QString TFormTable::writtenLine() const
+{
+    return m_entryPages.isEmpty() ? QString() : m_entryPages.first().written->wholeText();
+}
 
 void PrintLines(const QStringList &lines)
 {

@@ -27,8 +27,6 @@ void setSaveRoutine(SaveRoutine routine);
 
 // The entry window: eighteen pages, one per report table, for the current
 // key. It frees itself when closed; at most one exists at a time.
-class ElidedLabel;
-
 class TFormTable : public QDialog {
     Q_OBJECT
 public:
@@ -95,7 +93,6 @@ private:
     void closeSoon();
 
     QTabWidget *m_pages = nullptr;
-    ElidedLabel *m_written = nullptr;
     QList<EntryPage> m_entryPages;
     bool m_shownOnce = false;
     bool m_inLeaveCheck = false;

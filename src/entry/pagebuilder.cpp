@@ -565,7 +565,9 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber, QWidge
     for (QToolButton *button : {page.save, page.cancel, page.toExcel, page.editTitleAll,
                                 page.deleteAll, page.close})
         buttons->addWidget(button);
-    buttons->addStretch();
+    page.written = new ElidedLabel(page.widget, Qt::ElideMiddle);
+    page.written->setObjectName(QStringLiteral("lblWritten") + label);
+    buttons->addWidget(page.written, 1);
     column->addLayout(buttons);
 
     placeMemo(table, page, column);

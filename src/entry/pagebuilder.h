@@ -19,6 +19,8 @@ class QWidget;
 namespace stadex {
 
 // The widgets of one entry page that the window works with.
+class ElidedLabel;
+
 struct EntryPage {
     const ReportTable *table = nullptr;
     QWidget *widget = nullptr;         // the tab sheet
@@ -34,6 +36,8 @@ struct EntryPage {
     QToolButton *editTitleAll = nullptr;
     QToolButton *deleteAll = nullptr;
     QToolButton *close = nullptr;
+    // Beside the buttons: the workbook the export button wrote last.
+    ElidedLabel *written = nullptr;
     QPushButton *print = nullptr;
     // Tables 12 and 13: the improving-breed list and the two code labels.
     QComboBox *breedList = nullptr;

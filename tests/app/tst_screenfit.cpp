@@ -20,6 +20,7 @@
 #include "summary/formlogtest.h"
 #include "tables/registry.h"
 #include "datarows.h"
+#include "fontfamily.h"
 #include "workplace.h"
 
 #include <QAbstractScrollArea>
@@ -192,6 +193,8 @@ private:
 
 void ScreenFitTest::initTestCase()
 {
+    if (const QString why = arialFamilyMismatch(); !why.isEmpty())
+        QSKIP(qPrintable(why));
     QVERIFY(installQtTranslations());
 }
 
