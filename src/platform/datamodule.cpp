@@ -139,6 +139,13 @@ QString notStadexText(const QString &path)
 
 QString errorText(const QSqlError &error)
 {
+    // A save into a database open for reading only is refused in words the
+    // operator was told at start.
+    constexpr int kReadOnly = 8;
+    bool coded = false;
+    const int code = error.nativeErrorCode().toInt(&coded);
+    if (coded && (code & 0xff) == kReadOnly)
+        return QStringLiteral("База данных открыта только для чтения: изменения не сохранятся.");
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 

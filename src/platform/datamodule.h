@@ -11,7 +11,8 @@
 
 namespace stadex {
 
-// The database's own text of an error, else Qt's.
+// The database's own text of an error, else Qt's; a write refused by a
+// database open for reading only in the operator's words.
 QString errorText(const QSqlError &error);
 
 // "Файл не является базой данных Stadex: " + the file's name.

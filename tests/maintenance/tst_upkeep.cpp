@@ -498,8 +498,14 @@ void TestUpkeep::damagedDatabaseIsSaidToBeDamaged()
     const QStringList archived = QDir(arch).entryList(QDir::Files);
     if (work == "start") {
         QCOMPARE(report.notices, QStringList{said});
-        // Nothing typed goes into the damaged file.
-        QVERIFY_THROWS_EXCEPTION(Error, putKey("tabl1", 2));
+        // Nothing typed goes into the damaged file, and a save says so.
+        QString refused;
+        try {
+            putKey("tabl1", 2);
+        } catch (const Error &e) {
+            refused = e.message();
+        }
+        QCOMPARE(refused, QString("База данных открыта только для чтения: изменения не сохранятся."));
         QCOMPARE(fileBytes(db), bytes);
         if (!copies)
             return;
