@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -229,6 +230,9 @@ void TestTwoPrograms::copiesWhileAnotherProgramCommitsAreWhole()
             archiveCopy(db, place.path("arch"), place.clock.now().addSecs(60 * i));
         QVERIFY(result.reopenFailure.isEmpty());
         rounds.append(roundIn(result.copy));
+        // Copies back to back could keep the writer out; it gets its turn.
+        for (int wait = 0; wait < 100 && roundIn(db) == rounds.last(); ++wait)
+            QThread::msleep(5);
     }
     // The old file's copy of a compaction, taken the same way; the file is
     // then left as the writer last committed it.
