@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace stadex;
@@ -533,8 +534,6 @@ void TestUpkeep::readOnlyDatabaseIsNotReplaced_data()
 {
     QTest::addColumn<QString>("work");
     QTest::addColumn<bool>("folder");
-    const QString notice = "Нет права записи в %1. База данных открыта только для чтения: данные можно смотреть, "
-                           "но изменения не сохранятся.";
     for (const char *work : {"restore", "compaction"}) {
         QTest::addRow("%s, database file", work) << QString(work) << false;
         QTest::addRow("%s, database folder", work) << QString(work) << true;
@@ -594,6 +593,13 @@ void TestUpkeep::restoreTakesTheCommitsOfTheCopysWal()
     const QString copy = archiveCopy(place.path("stadex.db"), place.path("arch"), place.clock.now()).copy;
     // Another program goes on writing in the copy, in WAL mode.
     const QString writer = "wal-writer";
+    const auto closeWriter = [&] {
+        if (QSqlDatabase::contains(writer)) {
+            QSqlDatabase::database(writer, false).close();
+            QSqlDatabase::removeDatabase(writer);
+        }
+    };
+    const auto closedAtEnd = qScopeGuard(closeWriter);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", writer);
         db.setDatabaseName(copy);
@@ -608,11 +614,9 @@ void TestUpkeep::restoreTakesTheCommitsOfTheCopysWal()
             QVERIFY(query.exec());
         }
         QVERIFY(db.commit());
-        if (!writerOpen)
-            db.close();
     }
     if (!writerOpen)
-        QSqlDatabase::removeDatabase(writer);
+        closeWriter();
     QCOMPARE(QFileInfo(copy + "-wal").size() > 0, writerOpen);
 
     const RestoreResult result = restoreCopy(copy, place.path("stadex.db"), place.path("arch"), place.clock.now());
@@ -622,10 +626,6 @@ void TestUpkeep::restoreTakesTheCommitsOfTheCopysWal()
     QCOMPARE(integrity(place.path("stadex.db")), QString("ok"));
     if (!writerOpen)
         QCOMPARE(fileBytes(place.path("stadex.db")), fileBytes(copy));
-    if (writerOpen) {
-        QSqlDatabase::database(writer, false).close();
-        QSqlDatabase::removeDatabase(writer);
-    }
 }
 
 void TestUpkeep::clearingEmptiesTheDataTablesOnly()
