@@ -6,6 +6,7 @@
 //   upkeep_job send HOME
 //   upkeep_job write HOME [--repeat N]
 //   upkeep_job stall HOME
+//   upkeep_job first HOME [--repeat N]
 // It holds the program folder as the program does (a second job on the same
 // folder says so and ends with status 3), prints "ready" once the database is
 // open, then the job's log lines and, for send, the time the job took. With a
@@ -14,7 +15,8 @@
 // write stands for another program writing: each round is one transaction
 // that sets T101 of every tabl1 row and T201 of every tabl2 row to the
 // round's number, and a short pause follows. stall begins such a transaction, lets its pages reach the
-// database file, prints "stalled" and waits to be killed in mid-commit.
+// database file, prints "stalled" and waits to be killed in mid-commit. first makes a new folder
+// HOME/first/ROUND each round and starts on it, as the program's first start there does.
 #include "platform/datamodule.h"
 #include "app/startup.h"
 #include "maintenance/exchange.h"
@@ -23,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <QThread>
@@ -66,7 +69,7 @@ int main(int argc, char **argv)
         args.remove(repeatAt, 2);
     }
     if (args.size() < 2) {
-        err << "usage: upkeep_job receive|restore|compact|archive|send|write|stall HOME [FILE…] [--repeat N]\n";
+        err << "usage: upkeep_job receive|restore|compact|archive|send|write|stall|first HOME [FILE…] [--repeat N]\n";
         return 2;
     }
     const QString job = args.at(0);
@@ -108,6 +111,8 @@ int main(int argc, char **argv)
                     throw Error(upkeeptext::notStadex(file) + QStringLiteral(" (") + result.detail + u')');
                 case RestoreOutcome::Failed:
                     throw Error(QString::fromUtf8(upkeeptext::restoreFailed) + u' ' + result.detail);
+                case RestoreOutcome::ReadOnly:
+                    throw Error(result.detail);
                 }
             } else if (job == u"compact") {
                 const CompactResult result = compactFile(database, archDir, QDateTime::currentDateTime());
@@ -124,6 +129,13 @@ int main(int argc, char **argv)
                 timer.start();
                 const SendResult result = sendRegion(home, QDateTime::currentDateTime(), print);
                 out << "send took " << timer.elapsed() << " ms; file " << result.file << "\n";
+            } else if (job == u"first") {
+                const QString folder = programFolder(
+                    {QStringLiteral("--home"), home + QStringLiteral("first/") + QString::number(round)}, {});
+                QDir().mkpath(folder);
+                const ProgramFolderLock lock(folder);
+                startWorkstation(folder);
+                dataMdl().close();
             } else if (job == u"write") {
                 writeRound(round + 1);
                 // Saves come one after another, not back to back.

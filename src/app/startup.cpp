@@ -4,6 +4,7 @@
 #include "platform/state.h"
 #include "platform/errors.h"
 #include "tables/registry.h"
+#include "maintenance/upkeep.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,9 +13,6 @@
 #include <QSaveFile>
 #include <QTextStream>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 namespace stadex {
@@ -42,54 +40,53 @@ bool writable(const QString &path)
 // Notices for a working database or program folder that cannot be written.
 QStringList writeNotices(const QString &exeDir, const QString &database)
 {
-    const QString folder = QFileInfo(database).absolutePath();
-    QString denied;
-    if (!writable(database))
-        denied = QStringLiteral("файл базы данных ") + QDir::toNativeSeparators(database);
-    else if (!writable(folder))
-        denied = QStringLiteral("папку базы данных ") + QDir::toNativeSeparators(folder);
-    if (!denied.isEmpty())
-        return {QStringLiteral("Нет права записи в %1. База данных открыта только для чтения: "
-                               "данные можно смотреть, но изменения не сохранятся.")
-                    .arg(denied)};
+    const QString readOnly = readOnlyNotice(database);
+    if (!readOnly.isEmpty())
+        return {readOnly};
     if (!writable(exeDir))
         return {QStringLiteral("Нет права записи в папку программы %1. Архив, обмен и выгрузка в Excel "
                                "не будут работать.")
                     .arg(QDir::toNativeSeparators(QDir::cleanPath(exeDir)))};
     return {};
 }
-} // namespace
 
-ProgramFolderLock::ProgramFolderLock(const QString &exeDir) : m_folder(exeDir)
+// The first database of a folder: written beside its place and renamed into
+// it once its schema is whole, so that the name holds a whole database or
+// nothing, whenever the start is cut short.
+void createFirstDatabase(const QString &path)
 {
-    const QByteArray path = QFile::encodeName(QDir(exeDir).absoluteFilePath(QStringLiteral("stadex.lock")));
-    m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m_fd < 0)
-        m_fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC); // a folder that cannot be written
-    if (m_fd < 0)
-        return;
-    int rc;
-    do {
-        rc = ::flock(m_fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        m_refused = errno == EWOULDBLOCK;
-        ::close(m_fd);
-        m_fd = -1;
+    const QString part = path + QStringLiteral(".part");
+    for (const char *suffix : {"", "-journal"})
+        QFile::remove(part + QLatin1String(suffix));
+    TDataMdl::createDatabase(part);
+    QString why;
+    {
+        QFile file(part);
+        if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
+            why = file.errorString();
+    }
+    if (why.isEmpty())
+        replaceFile(part, path, &why);
+    if (!why.isEmpty()) {
+        QFile::remove(part);
+        throw Error(QStringLiteral("Не удалось создать базу данных %1: %2").arg(path, why));
     }
 }
+} // namespace
 
-ProgramFolderLock::~ProgramFolderLock()
+ProgramFolderLock::ProgramFolderLock(const QString &exeDir)
+    : m_folder(exeDir), m_lock(QDir(exeDir).absoluteFilePath(QStringLiteral("stadex.lock")))
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
 }
 
 QString ProgramFolderLock::refusal() const
 {
+    const QString folder = QDir::toNativeSeparators(QDir::cleanPath(m_folder));
+    if (m_lock.state() == FileLock::State::Unusable)
+        return unusableLockText(m_lock.lockFile(), QStringLiteral("папкой ") + folder);
     return QStringLiteral("Программа Stadex уже работает с папкой %1. Второй запуск с той же папкой "
                           "невозможен: работайте в уже открытой программе.")
-        .arg(QDir::toNativeSeparators(QDir::cleanPath(m_folder)));
+        .arg(folder);
 }
 
 QString programFolder(const QStringList &arguments, const QString &executableDir)
@@ -181,17 +178,33 @@ StartupReport startWorkstation(const QString &exeDir)
         ensureFolder(folder);
     state.helpFilePath = installedFile(exeDir, QStringLiteral("StadexReg.html"));
 
+    removeLeftovers(exeDir);
     const QString defaultDb = exeDir + QStringLiteral("stadex.db");
     if (!QFileInfo::exists(defaultDb))
-        TDataMdl::createDatabase(defaultDb);
+        createFirstDatabase(defaultDb);
 
     if (state.dbPathFromIni.trimmed().isEmpty())
         throw Error(QStringLiteral("В файле stadex.ini не указана рабочая база данных."));
     dataMdl().open(state.dbPathFromIni.trimmed());
 
     StartupReport report;
-    report.notices = writeNotices(exeDir, dataMdl().path());
-    report.firstSettingsNeeded = dataMdl().scalar(QStringLiteral("select count(*) from k1obl")).toInt() == 0;
+    // A damaged database is open for reading only: nothing the operator
+    // types goes into it, and the notice says so.
+    const bool damaged = !quickCheck(dataMdl().database()).isEmpty();
+    if (damaged) {
+        const QString database = dataMdl().path();
+        dataMdl().open(database, TDataMdl::Access::ReadOnly);
+        report.notices = QStringList{upkeeptext::damagedAtStart(database, state.archDir)};
+    } else {
+        report.notices = writeNotices(exeDir, dataMdl().path());
+    }
+    try {
+        report.firstSettingsNeeded =
+            dataMdl().scalar(QStringLiteral("select count(*) from k1obl")).toInt() == 0;
+    } catch (const Error &) {
+        if (!damaged)
+            throw;
+    }
     return report;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/filelock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,23 +15,20 @@ QString programFolder(const QStringList &arguments, const QString &executableDir
 // system keeps on stadex.lock in the folder while the process lives, so a
 // program that ends in any way leaves none behind and a copied folder carries
 // none. A folder in which the file cannot be made is not held, and then not
-// refused either: nothing can be written there.
+// refused either: nothing can be written there. A lock file that is there but
+// cannot be taken refuses the start.
 class ProgramFolderLock {
 public:
     explicit ProgramFolderLock(const QString &exeDir);
-    ~ProgramFolderLock();
-    ProgramFolderLock(const ProgramFolderLock &) = delete;
-    ProgramFolderLock &operator=(const ProgramFolderLock &) = delete;
 
-    // Another program holds the folder.
-    bool refused() const { return m_refused; }
+    // Another program holds the folder, or its lock file cannot be taken.
+    bool refused() const { return m_lock.refused(); }
     // The notice for the operator when refused.
     QString refusal() const;
 
 private:
     QString m_folder;
-    int m_fd = -1;
-    bool m_refused = false;
+    FileLock m_lock;
 };
 
 struct StartupReport {

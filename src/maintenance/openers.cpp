@@ -64,8 +64,8 @@ void archiveDatabase(QWidget *)
         try {
             WaitCursor wait;
             result = archiveCopy(workingDatabasePath(), archDir(), clock().now());
-        } catch (const Error &) {
-            dialogs().information(QString::fromUtf8(upkeeptext::archiveFailed));
+        } catch (const Error &e) {
+            dialogs().information(e.message());
             return;
         }
         dialogs().information(upkeeptext::archiveDone(result.copy));
@@ -101,6 +101,9 @@ void restoreDatabase(QWidget *)
         case RestoreOutcome::Failed:
             dialogs().information(QString::fromUtf8(upkeeptext::restoreFailed));
             break;
+        case RestoreOutcome::ReadOnly:
+            dialogs().information(result.detail);
+            break;
         }
     });
 }
@@ -124,6 +127,10 @@ void compactDatabase(QWidget *)
         case CompactOutcome::ArchiveFailed:
         case CompactOutcome::ReplaceFailed:
             dialogs().message(QString::fromUtf8(upkeeptext::compactFailed));
+            break;
+        case CompactOutcome::ReadOnly:
+        case CompactOutcome::Damaged:
+            dialogs().information(result.detail);
             break;
         case CompactOutcome::Compacted:
             dialogs().message(upkeeptext::movedToArchive(result.archiveName));

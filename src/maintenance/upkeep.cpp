@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <unistd.h>
 
 namespace stadex {
@@ -59,6 +60,40 @@ QString reopenFailed(const QString &why)
            + QStringLiteral("\nВыйдите из программы и запустите ее снова. Если база данных не откроется, "
                             "восстановите ее из архива.");
 }
+
+namespace {
+// Where to turn when the database is damaged.
+QString restoreAdvice(const QString &archDir)
+{
+    const QString copy = newestWholeArchive(archDir);
+    if (copy.isEmpty())
+        return QStringLiteral("Целой копии БД в папке %1 нет.").arg(QDir::toNativeSeparators(archDir));
+    return QStringLiteral("Восстановите БД из архива: самая новая целая копия — %1.")
+        .arg(QDir::toNativeSeparators(copy));
+}
+} // namespace
+
+QString damagedAtStart(const QString &database, const QString &archDir)
+{
+    return QStringLiteral("База данных %1 повреждена. Она открыта только для чтения: данные можно смотреть, "
+                          "но изменения не сохранятся. ")
+               .arg(QDir::toNativeSeparators(database))
+           + restoreAdvice(archDir);
+}
+
+QString archiveDamaged(const QString &database, const QString &archDir)
+{
+    return QStringLiteral("Не удалось создать копию БД: база данных %1 повреждена. ")
+               .arg(QDir::toNativeSeparators(database))
+           + restoreAdvice(archDir);
+}
+
+QString compactDamaged(const QString &database, const QString &archDir)
+{
+    return QStringLiteral("Не удалось сжать БД: база данных %1 повреждена. ")
+               .arg(QDir::toNativeSeparators(database))
+           + restoreAdvice(archDir);
+}
 } // namespace upkeeptext
 
 namespace {
@@ -85,6 +120,60 @@ bool copyWhole(const QString &source, const QString &target)
 }
 
 QString journalOf(const QString &database) { return database + QStringLiteral("-journal"); }
+
+// Removes a file with the journals SQLite may have left beside it.
+void removeWithJournals(const QString &file)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+bool writable(const QString &path)
+{
+    return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+// A database in WAL mode keeps its last commits in the -wal file beside it
+// until they are written back into the file itself.
+bool commitsInWal(const QString &database)
+{
+    QFile file(database);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header.at(18) == 2
+           && QFileInfo(database + QStringLiteral("-wal")).size() > 0;
+}
+
+// A consistent copy of the database, WAL included, read through SQLite
+// without writing it; empty on success, else the database's text.
+QString copyThroughEngine(const QString &source, const QString &target)
+{
+    const QString name = QStringLiteral("stadex-source-") + QUuid::createUuid().toString();
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(source).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=ro"));
+        if (!db.open()) {
+            failure = errorText(db.lastError());
+        } else {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("vacuum into ?"));
+            query.addBindValue(QFileInfo(target).absoluteFilePath());
+            if (!query.exec())
+                failure = errorText(query.lastError());
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (failure.isEmpty() && !syncFile(target))
+        failure = QStringLiteral("не удалось записать %1").arg(QDir::toNativeSeparators(target));
+    return failure;
+}
+
 // Deletes all rows of a data table; a line when there were any.
 void CleanTable(const QString &table, QStringList &lines)
 {
@@ -115,6 +204,59 @@ QString workingDatabasePath()
     return appState().exeDir + QStringLiteral("stadex.db");
 }
 
+QString readOnlyNotice(const QString &database)
+{
+    const QFileInfo file(database);
+    if (!file.isFile())
+        return {};
+    QString denied;
+    if (!writable(database))
+        denied = QStringLiteral("файл базы данных ") + QDir::toNativeSeparators(database);
+    else if (!writable(file.absolutePath()))
+        denied = QStringLiteral("папку базы данных ") + QDir::toNativeSeparators(file.absolutePath());
+    if (denied.isEmpty())
+        return {};
+    return QStringLiteral("Нет права записи в %1. База данных открыта только для чтения: "
+                          "данные можно смотреть, но изменения не сохранятся.")
+        .arg(denied);
+}
+
+QString newestWholeArchive(const QString &archDir)
+{
+    const QFileInfoList copies =
+        QDir(archDir).entryInfoList({QStringLiteral("*.db")}, QDir::Files, QDir::Time);
+    for (const QFileInfo &copy : copies)
+        if (TDataMdl::isStadexDatabase(copy.absoluteFilePath()))
+            return copy.absoluteFilePath();
+    return {};
+}
+
+void removeLeftovers(const QString &exeDir)
+{
+    // The folder's own database may be another program's working one (its
+    // stadex.ini names it); what lies beside it is then that program's.
+    const QString database = exeDir + QStringLiteral("stadex.db");
+    std::unique_ptr<FileLock> probe;
+    if (!dataMdl().holdsLockOf(database))
+        probe = std::make_unique<FileLock>(TDataMdl::lockFileOf(database));
+    if (!probe || !probe->refused()) {
+        removeWithJournals(database + QStringLiteral(".part"));
+        removeWithJournals(exeDir + QStringLiteral("tempstadex.db"));
+    }
+    probe.reset();
+    for (const char *folder : {"arch", "out"}) {
+        const QDir dir(exeDir + QLatin1String(folder));
+        for (const QString &part : dir.entryList({QStringLiteral("*.db.part")}, QDir::Files))
+            removeWithJournals(dir.absoluteFilePath(part));
+        // Journals whose part is gone already.
+        for (const QString &journal :
+             dir.entryList({QStringLiteral("*.db.part-journal"), QStringLiteral("*.db.part-wal"),
+                            QStringLiteral("*.db.part-shm")},
+                           QDir::Files))
+            QFile::remove(dir.absoluteFilePath(journal));
+    }
+}
+
 QString freeArchiveName(const QString &archDir, const QString &stamp)
 {
     const QString base = archDir + QStringLiteral("/stadex") + stamp;
@@ -125,9 +267,9 @@ QString freeArchiveName(const QString &archDir, const QString &stamp)
 }
 
 ConnectionPause::ConnectionPause(const QString &path)
-    : m_path(path), m_wasOpen(dataMdl().isOpen())
+    : m_path(path), m_wasOpen(dataMdl().isOpen()), m_readOnly(dataMdl().readOnly())
 {
-    dataMdl().close();
+    dataMdl().close(true);
 }
 
 ConnectionPause::~ConnectionPause()
@@ -135,10 +277,15 @@ ConnectionPause::~ConnectionPause()
     if (!m_wasOpen || !QFileInfo(m_path).isFile())
         return;
     try {
-        dataMdl().open(m_path);
+        reopen();
     } catch (const Error &) {
         // The next database action reports that the connection is closed.
     }
+}
+
+void ConnectionPause::reopen()
+{
+    dataMdl().open(m_path, m_readOnly ? TDataMdl::Access::ReadOnly : TDataMdl::Access::ReadWrite);
 }
 
 QString ConnectionPause::resume()
@@ -147,7 +294,7 @@ QString ConnectionPause::resume()
         return {};
     m_wasOpen = false;
     try {
-        dataMdl().open(m_path);
+        reopen();
     } catch (const Error &e) {
         return upkeeptext::reopenFailed(e.message());
     }
@@ -177,6 +324,7 @@ ExclusiveHold::ExclusiveHold(const QString &database)
         const QSqlError error = query.lastError();
         m_failure = errorText(error);
         m_busy = error.nativeErrorCode() == u"5" || error.nativeErrorCode() == u"6";
+        m_damaged = error.nativeErrorCode() == u"11" || error.nativeErrorCode() == u"26";
         return false;
     };
     // The first read plays back and deletes a journal left in mid-commit. A
@@ -195,6 +343,13 @@ ExclusiveHold::ExclusiveHold(const QString &database)
 }
 
 ExclusiveHold::~ExclusiveHold() { release(); }
+
+QString ExclusiveHold::damage()
+{
+    if (!held())
+        return m_damaged ? m_failure : QString();
+    return quickCheck(QSqlDatabase::database(m_connection, false));
+}
 
 void ExclusiveHold::release()
 {
@@ -251,6 +406,8 @@ ArchiveResult archiveCopy(const QString &database, const QString &archDir, const
         throw Error(QString::fromUtf8(upkeeptext::archiveFailed));
     {
         ExclusiveHold hold(database);
+        if (!hold.damage().isEmpty())
+            throw Error(upkeeptext::archiveDamaged(database, archDir));
         if (!hold.snapshotInto(result.copy).isEmpty())
             throw Error(QString::fromUtf8(upkeeptext::archiveFailed));
     }
@@ -262,6 +419,12 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
                           const QDateTime &time)
 {
     RestoreResult result;
+    // A database the start opened for reading only stays as it is.
+    result.detail = readOnlyNotice(database);
+    if (!result.detail.isEmpty()) {
+        result.outcome = RestoreOutcome::ReadOnly;
+        return result;
+    }
     // The copy that will take the database's place is the one checked.
     const QString incoming = database + QStringLiteral(".part");
     QFile::remove(incoming);
@@ -270,7 +433,14 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
         result.detail = QStringLiteral("файл не найден");
         return result;
     }
-    if (!QFile::copy(source, incoming) || !syncFile(incoming)) {
+    if (commitsInWal(source)) {
+        result.detail = copyThroughEngine(source, incoming);
+        if (!result.detail.isEmpty()) {
+            QFile::remove(incoming);
+            result.outcome = RestoreOutcome::Failed;
+            return result;
+        }
+    } else if (!QFile::copy(source, incoming) || !syncFile(incoming)) {
         QFile::remove(incoming);
         result.outcome = RestoreOutcome::Failed;
         result.detail = QStringLiteral("не удалось скопировать файл");
@@ -321,6 +491,7 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
     }
     result.outcome = RestoreOutcome::Restored;
     result.detail.clear();
+    pause.replaced();
     result.reopenFailure = pause.resume();
     return result;
 }
@@ -338,9 +509,20 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
         result.outcome = CompactOutcome::NotFound;
         return result;
     }
+    // A database the start opened for reading only stays as it is.
+    result.detail = readOnlyNotice(database);
+    if (!result.detail.isEmpty()) {
+        result.outcome = CompactOutcome::ReadOnly;
+        return result;
+    }
 
     {
         ExclusiveHold hold(database);
+        if (!hold.damage().isEmpty()) {
+            result.detail = upkeeptext::compactDamaged(database, archDir);
+            result.outcome = CompactOutcome::Damaged;
+            return result;
+        }
         result.detail = hold.vacuumInto(temp);
         if (!result.detail.isEmpty()) {
             QFile::remove(temp);

@@ -11,8 +11,24 @@ namespace stadex {
 // program folder.
 QString workingDatabasePath();
 
-// Closes the connection for the life of the object; resume() opens it again
-// on the same file when it was open before.
+// The notice of a database that cannot be written (the file or its folder),
+// which the start opens for reading only; empty when it can be written or is
+// not there.
+QString readOnlyNotice(const QString &database);
+
+// The newest archive copy in archDir that is a whole Stadex database; empty
+// when there is none.
+QString newestWholeArchive(const QString &archDir);
+
+// Removes what the program's own jobs leave when they are killed before
+// their last rename, and nothing else: in the program folder stadex.db.part
+// and tempstadex.db (unless another program holds stadex.db), in arch/ and
+// out/ the *.db.part files; each with its journals.
+void removeLeftovers(const QString &exeDir);
+
+// Closes the connection for the life of the object, keeping the database
+// held; resume() opens it again on the same file, as it was opened, when it
+// was open before.
 class ConnectionPause {
 public:
     explicit ConnectionPause(const QString &path);
@@ -25,10 +41,15 @@ public:
     // Opens the connection again; the operator's text of the failure, empty
     // when it opened or was not open before.
     QString resume();
+    // The file was replaced by a whole one: it opens for writing again.
+    void replaced() { m_readOnly = false; }
 
 private:
+    void reopen();
+
     QString m_path;
     bool m_wasOpen = false;
+    bool m_readOnly = false;
 };
 
 // Holds a database file exclusively for the life of the object: no other
@@ -43,6 +64,9 @@ public:
     ExclusiveHold &operator=(const ExclusiveHold &) = delete;
 
     bool held() const { return m_failure.isEmpty(); }
+    // SQLite's quick check of the held file: empty when it finds nothing
+    // wrong.
+    QString damage();
     // Another connection kept the file past the wait.
     bool busy() const { return m_busy; }
     QString failure() const { return m_failure; }
@@ -60,6 +84,7 @@ private:
     QString m_connection;
     QString m_failure;
     bool m_busy = false;
+    bool m_damaged = false;
 };
 
 // archDir + "/stadex" + stamp + ".db", or with "_2", "_3" … before ".db"
@@ -72,20 +97,27 @@ struct ArchiveResult {
 };
 // A consistent snapshot of the database, taken while it is held
 // exclusively, into archDir as stadex + ddMMyyHHmm + .db, replacing a copy
-// of that name. Throws stadex::Error when the copy could not be made.
+// of that name. Throws stadex::Error with the operator's text when the copy
+// could not be made (a damaged database says so).
 ArchiveResult archiveCopy(const QString &database, const QString &archDir, const QDateTime &time);
 
-enum class RestoreOutcome { Restored, NotStadex, Failed };
+enum class RestoreOutcome {
+    Restored,
+    NotStadex,
+    Failed,
+    ReadOnly, // the database cannot be written; detail holds the notice
+};
 struct RestoreResult {
     RestoreOutcome outcome = RestoreOutcome::Failed;
     QString kept;           // where the replaced database went, in archDir
     QString detail;         // why the file was refused or the restore failed
     QString reopenFailure;  // the operator's text when the connection did not come back
 };
-// Puts a byte copy of source in place of the database. The copy is made
-// beside the database and must pass SQLite's own check and hold every table
-// of the program with its columns; anything else is refused before the
-// database is touched. The database it replaces goes to archDir first
+// Puts a byte copy of source in place of the database; a source in WAL mode
+// whose WAL holds commits is copied through SQLite, so that they come along.
+// The copy is made beside the database and must pass SQLite's own check and
+// hold every table of the program with its columns; anything else is refused
+// before the database is touched, as is a database that cannot be written. The database it replaces goes to archDir first
 // (stadex + ddMMyyHHmmss, never over another file), then one rename puts the
 // copy in its place, so the database is whole at every moment.
 RestoreResult restoreCopy(const QString &source, const QString &database, const QString &archDir,
@@ -97,6 +129,8 @@ enum class CompactOutcome {
     EngineFailed,   // the compacted copy could not be written
     ArchiveFailed,  // the old file could not be put into archDir
     ReplaceFailed,  // the compacted file could not take the name; the old one stays
+    ReadOnly,       // the database cannot be written; detail holds the notice
+    Damaged,        // SQLite's quick check failed; detail holds the notice
 };
 struct CompactResult {
     CompactOutcome outcome = CompactOutcome::Compacted;
@@ -109,7 +143,8 @@ struct CompactResult {
 using FileReplacer = bool (*)(const QString &from, const QString &to, QString *why);
 bool replaceFile(const QString &from, const QString &to, QString *why);
 
-// Holding the database exclusively, writes a compacted copy beside it
+// Refuses a database that cannot be written or is damaged. Else, holding
+// the database exclusively, writes a compacted copy beside it
 // (tempstadex.db) and a snapshot of the old one into archDir, then puts the
 // copy in its place with `replace` (replaceFile when null). The database
 // file is the old one or the new one at every moment.
@@ -135,6 +170,9 @@ QString movedToArchive(const QString &file);
 QString compacted(const QString &databaseFileName);
 extern const char clearQuestion[];
 QString reopenFailed(const QString &why);
+QString damagedAtStart(const QString &database, const QString &archDir);
+QString archiveDamaged(const QString &database, const QString &archDir);
+QString compactDamaged(const QString &database, const QString &archDir);
 } // namespace upkeeptext
 
 } // namespace stadex

@@ -127,16 +127,27 @@ QString missingSchema(QSqlDatabase &db)
     return {};
 }
 
-// SQLite's own check of every page: empty when it finds nothing wrong.
-QString damage(QSqlDatabase &db)
+// The first line of one of SQLite's checks: empty when it finds nothing wrong.
+QString verdict(QSqlDatabase &db, const QString &check)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("pragma integrity_check(1)")))
+    if (!query.exec(check))
         return errorText(query.lastError());
     const QString verdict = query.next() ? query.value(0).toString() : QStringLiteral("нет ответа");
     return verdict == QStringLiteral("ok") ? QString() : verdict;
 }
+
+// SQLite's own check of every page: empty when it finds nothing wrong.
+QString damage(QSqlDatabase &db)
+{
+    return verdict(db, QStringLiteral("pragma integrity_check(1)"));
+}
 } // namespace
+
+QString quickCheck(QSqlDatabase db)
+{
+    return verdict(db, QStringLiteral("pragma quick_check(1)"));
+}
 
 QString notStadexText(const QString &path)
 {
@@ -145,6 +156,13 @@ QString notStadexText(const QString &path)
 
 QString errorText(const QSqlError &error)
 {
+    // A save into a database open for reading only is refused in words the
+    // operator was told at start.
+    constexpr int kReadOnly = 8;
+    bool coded = false;
+    const int code = error.nativeErrorCode().toInt(&coded);
+    if (coded && (code & 0xff) == kReadOnly)
+        return QStringLiteral("База данных открыта только для чтения: изменения не сохранятся.");
     return error.databaseText().isEmpty() ? error.text() : error.databaseText();
 }
 
@@ -154,6 +172,18 @@ TDataMdl &TDataMdl::instance()
     return module;
 }
 
+QString TDataMdl::lockFileOf(const QString &path)
+{
+    const QFileInfo file(path);
+    const QString canonical = file.canonicalFilePath();
+    return (canonical.isEmpty() ? file.absoluteFilePath() : canonical) + QStringLiteral(".lock");
+}
+
+bool TDataMdl::holdsLockOf(const QString &path) const
+{
+    return m_lock && m_lock->lockFile() == lockFileOf(path);
+}
+
 QSqlDatabase TDataMdl::database() const { return QSqlDatabase::database(kConnection, false); }
 
 bool TDataMdl::isOpen() const
@@ -161,10 +191,21 @@ bool TDataMdl::isOpen() const
     return QSqlDatabase::contains(kConnection) && database().isOpen();
 }
 
-void TDataMdl::open(const QString &path)
+void TDataMdl::open(const QString &path, Access access)
 {
     if (!QFileInfo(path).isFile())
         throw Error(QStringLiteral("Файл базы данных не найден: %1").arg(path));
+    std::unique_ptr<FileLock> lock;
+    if (!holdsLockOf(path)) {
+        lock = std::make_unique<FileLock>(lockFileOf(path));
+        const QString database = QStringLiteral("базой данных ") + QDir::toNativeSeparators(path);
+        if (lock->state() == FileLock::State::Taken)
+            throw Error(QStringLiteral("Программа Stadex уже работает с %1. Второй запуск с той же базой "
+                                       "данных невозможен: работайте в уже открытой программе.")
+                            .arg(database));
+        if (lock->state() == FileLock::State::Unusable)
+            throw Error(unusableLockText(lock->lockFile(), database));
+    }
     const QString probeName = QStringLiteral("stadex-probe-") + QUuid::createUuid().toString();
     {
         QSqlDatabase probe = openExisting(probeName, path);
@@ -194,17 +235,21 @@ void TDataMdl::open(const QString &path)
     }
     QSqlDatabase::removeDatabase(probeName);
 
-    close();
-    QSqlDatabase db = openExisting(kConnection, path);
+    close(true);
+    if (lock)
+        m_lock = std::move(lock);
+    const bool readOnly = access == Access::ReadOnly;
+    QSqlDatabase db = openExisting(kConnection, path, readOnly ? "ro" : "rw");
     if (!db.open())
         throw Error(QStringLiteral("Не удалось открыть базу данных %1: %2")
                         .arg(path, errorText(db.lastError())));
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     m_path = QFileInfo(path).absoluteFilePath();
+    m_readOnly = readOnly;
 }
 
-void TDataMdl::close()
+void TDataMdl::close(bool keepLock)
 {
     if (QSqlDatabase::contains(kConnection)) {
         {
@@ -214,6 +259,9 @@ void TDataMdl::close()
         QSqlDatabase::removeDatabase(kConnection);
     }
     m_path.clear();
+    m_readOnly = false;
+    if (!keepLock)
+        m_lock.reset();
 }
 
 QSqlQuery TDataMdl::prepare(const QString &sql) const

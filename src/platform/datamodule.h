@@ -1,18 +1,26 @@
 #pragma once
 
+#include "platform/filelock.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace stadex {
 
-// The database's own text of an error, else Qt's.
+// The database's own text of an error, else Qt's; a write refused by a
+// database open for reading only in the operator's words.
 QString errorText(const QSqlError &error);
 
 // "Файл не является базой данных Stadex: " + the file's name.
 QString notStadexText(const QString &path);
+
+// SQLite's quick check of the file behind the connection: empty when it
+// finds nothing wrong, else its verdict.
+QString quickCheck(QSqlDatabase db);
 
 // The data module: owns the one connection to the working database. Every
 // statement is prepared and its values bound.
@@ -20,12 +28,25 @@ class TDataMdl {
 public:
     static TDataMdl &instance();
 
+    enum class Access { ReadWrite, ReadOnly };
     // Opens an existing database file; a missing or damaged file, or one
     // without the program's tables, is an error (stadex::Error) and leaves
-    // the previous connection in place.
-    void open(const QString &path);
-    void close();
+    // the previous connection in place. One program per database: the
+    // module holds a lock on the file's name + ".lock" while it works on it,
+    // and a database another program holds is refused.
+    void open(const QString &path, Access access = Access::ReadWrite);
+    // Closes the connection; with keepLock the database stays held, for a
+    // job that replaces the file and opens it again.
+    void close(bool keepLock = false);
     bool isOpen() const;
+    // Opened with Access::ReadOnly.
+    bool readOnly() const { return m_readOnly; }
+    // The module holds the database's lock (also while the connection is
+    // paused).
+    bool holdsLockOf(const QString &path) const;
+    // The lock file guarding a database: beside it, the same under every
+    // name the file is reached by.
+    static QString lockFileOf(const QString &path);
     QString path() const { return m_path; }
     QSqlDatabase database() const;
 
@@ -59,6 +80,8 @@ public:
 private:
     TDataMdl() = default;
     QString m_path;
+    bool m_readOnly = false;
+    std::unique_ptr<FileLock> m_lock;
 };
 
 // All or nothing: rolls back unless commit() was called.

@@ -1,7 +1,9 @@
 #include "platform/datamodule.h"
+#include "platform/errors.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "platform/state.h"
+#include "unwritable.h"
 #include "workplace.h"
 
 #include <QDir>
@@ -10,55 +12,44 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 using namespace stadex;
 
 namespace {
-// Makes a file or folder unwritable for everybody for the life of the
-// object: root writes past permissions, so for root it is the file system's
-// immutable flag.
-class Unwritable {
-public:
-    explicit Unwritable(const QString &path) : m_path(path), m_done(set(true)) {}
-    ~Unwritable()
-    {
-        if (m_done)
-            set(false);
-    }
-    bool done() const { return m_done; }
-
-private:
-    bool set(bool on)
-    {
-        if (geteuid() != 0) {
-            QFile::Permissions permissions = QFile::permissions(m_path);
-            const QFile::Permissions write = QFileDevice::WriteOwner | QFileDevice::WriteUser;
-            return QFile::setPermissions(m_path, on ? permissions & ~write : permissions | write);
-        }
-        const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0)
-            return false;
-        int flags = 0;
-        bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-        flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-        ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        ::close(fd);
-        return ok;
-    }
-
-    QString m_path;
-    bool m_done;
-};
-
 QString lockRefusal(const QString &home)
 {
     return "Программа Stadex уже работает с папкой " + QDir::cleanPath(home)
            + ". Второй запуск с той же папкой невозможен: работайте в уже открытой программе.";
 }
+
+void writeFile(const QString &path, const QByteArray &bytes = "x")
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Works as another user for the life of the object, when the tests run as
+// root (to whom no permission is closed); else as the user it is.
+class AsAnotherUser {
+public:
+    static constexpr uid_t kNobody = 65534;
+    AsAnotherUser() : m_switched(geteuid() == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0) {}
+    ~AsAnotherUser()
+    {
+        if (m_switched) {
+            [[maybe_unused]] const int user = ::seteuid(0);
+            [[maybe_unused]] const int group = ::setegid(0);
+        }
+    }
+    AsAnotherUser(const AsAnotherUser &) = delete;
+    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
+
+private:
+    bool m_switched;
+};
 } // namespace
 
 class StartupTest : public QObject {
@@ -76,6 +67,10 @@ private slots:
     void unwritableFolderIsNotTakenForASecondProgram();
     void unwritableDatabaseOpensForReading_data();
     void unwritableDatabaseOpensForReading();
+    void lockThatCannotBeTakenRefusesTheStart_data();
+    void lockThatCannotBeTakenRefusesTheStart();
+    void leftoversOfKilledJobsGoAtStart_data();
+    void leftoversOfKilledJobsGoAtStart();
 };
 
 void StartupTest::firstStartPreparesTheFolder()
@@ -338,6 +333,109 @@ void StartupTest::unwritableDatabaseOpensForReading()
     QCOMPARE(dataMdl().scalar("select cobl from k1obl").toInt(), 36);
     QCOMPARE(window.prompt(), QString("Выбирайте нужный пункт меню."));
     dataMdl().close();
+}
+
+void StartupTest::lockThatCannotBeTakenRefusesTheStart_data()
+{
+    QTest::addColumn<bool>("database");
+    QTest::addColumn<QString>("fault");
+    for (const bool database : {false, true}) {
+        const char *lock = database ? "database lock" : "folder lock";
+        QTest::addRow("%s: another owner's, mode 000", lock) << database << "mode 000";
+        QTest::addRow("%s: a link to a missing folder", lock) << database << "link";
+    }
+}
+
+void StartupTest::lockThatCannotBeTakenRefusesTheStart()
+{
+    QFETCH(bool, database);
+    QFETCH(QString, fault);
+    Workplace place(Workplace::Seed::Books);
+    dataMdl().close();
+    const QString db = place.path("stadex.db");
+    const QString lockFile = database ? db + ".lock" : place.path("stadex.lock");
+    QFile::remove(lockFile);
+    if (fault == "link") {
+        QVERIFY(QFile::link(place.path("missing/stadex.lock"), lockFile));
+    } else {
+        writeFile(lockFile, {});
+        QVERIFY(QFile::setPermissions(lockFile, {}));
+        if (geteuid() == 0)
+            QCOMPARE(::chown(QFile::encodeName(lockFile).constData(), AsAnotherUser::kNobody,
+                             AsAnotherUser::kNobody),
+                     0);
+    }
+    // The other user reaches the folder, as a colleague on the same machine would.
+    QVERIFY(QFile::setPermissions(place.home(), QFile::permissions(place.home()) | QFileDevice::ReadOther
+                                                    | QFileDevice::ExeOther));
+    const QString guarded = database ? "базой данных " + db : "папкой " + QDir::cleanPath(place.home());
+    const QString refusal = "Файл блокировки " + lockFile
+                            + " нельзя открыть или занять, поэтому нельзя проверить, не работает ли с " + guarded
+                            + " другая программа Stadex. Запуск невозможен: проверьте права на этот файл.";
+    QString told;
+    bool refused = false;
+    {
+        const AsAnotherUser other;
+        if (database) {
+            try {
+                dataMdl().open(db);
+            } catch (const Error &e) {
+                refused = true;
+                told = e.message();
+            }
+        } else {
+            const ProgramFolderLock lock(place.home());
+            refused = lock.refused();
+            told = lock.refusal();
+        }
+    }
+    QVERIFY(refused);
+    QCOMPARE(told, refusal);
+    QVERIFY(!dataMdl().isOpen());
+}
+
+void StartupTest::leftoversOfKilledJobsGoAtStart_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("removed");
+    // What a killed first start, restore, compaction, archive or send leaves.
+    for (const char *file : {"stadex.db.part", "stadex.db.part-journal", "tempstadex.db", "tempstadex.db-journal",
+                             "arch/stadex0311251405.db.part", "arch/stadex0311251405.db.part-journal",
+                             "arch/stadex031125140509_2.db.part", "out/36stadex0311251405.db.part",
+                             "out/36stadex0311251405.db.part-journal"})
+        QTest::newRow(file) << QString(file) << true;
+    // Everything else stays.
+    for (const char *file : {"arch/stadex0311251405.db", "arch/notes.txt", "arch/stadex.part", "arch/old/x.db.part",
+                             "out/36stadex0311251405.db", "in/36stadex0311251405.db.part", "doc/x.db.part",
+                             "other.db.part", "tempstadex.db.bak", "stadex.ini.part"})
+        QTest::newRow(file) << QString(file) << false;
+}
+
+void StartupTest::leftoversOfKilledJobsGoAtStart()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, removed);
+    Workplace place(Workplace::Seed::Books);
+    dataMdl().close();
+    writeFile(place.path(file));
+    startWorkstation(place.home());
+    QCOMPARE(QFileInfo::exists(place.path(file)), !removed);
+    QVERIFY(dataMdl().isOpen());
+    if (!removed)
+        return;
+
+    // A part beside the folder's database belongs to the program that holds
+    // that database, when another one does (its stadex.ini names it).
+    if (!file.startsWith("arch/") && !file.startsWith("out/")) {
+        dataMdl().close();
+        writeFile(place.path(file));
+        {
+            const FileLock other(place.path("stadex.db.lock"));
+            QCOMPARE(other.state(), FileLock::State::Held);
+            QVERIFY_THROWS_EXCEPTION(Error, startWorkstation(place.home()));
+        }
+        QVERIFY(QFileInfo::exists(place.path(file)));
+    }
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,6 +1,7 @@
 // A job killed at any moment leaves a whole database: the next start finds
 // either the state before the job or the state after it.
 #include "platform/datamodule.h"
+#include "platform/errors.h"
 #include "app/startup.h"
 #include "maintenance/exchange.h"
 #include "tables/registry.h"
@@ -10,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
 
@@ -64,6 +66,7 @@ private slots:
     void compactionKilled();
     void archiveKilled();
     void sendKilled();
+    void firstStartKilled();
 };
 
 void TestKillSafety::initTestCase()
@@ -210,6 +213,36 @@ void TestKillSafety::sendKilled()
     sendRegion(place.home(), QDateTime(QDate(2020, 1, 2), QTime(0, 0)), quiet);
     QCOMPARE(out.entryList({"*.part*"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
     QCOMPARE(out.entryList({"*-journal"}, QDir::Files | QDir::Hidden | QDir::System), QStringList());
+}
+
+void TestKillSafety::firstStartKilled()
+{
+    int cutShort = 0;
+    for (int delay : kDelaysMs) {
+        QTemporaryDir dir;
+        const QString home = programFolder({"--home", dir.path()}, {});
+        dataMdl().close();
+        QVERIFY(runAndKill({"first", home, "--repeat", "100000"}, delay));
+        const QStringList folders = QDir(home + "first").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        // Wherever the kill came, each folder starts, on a whole database.
+        for (const QString &name : folders) {
+            const QString folder = home + "first/" + name + "/";
+            const QString where = name + " after " + QString::number(delay) + " ms";
+            if (!QFileInfo::exists(folder + "stadex.db"))
+                ++cutShort;
+            try {
+                startWorkstation(folder);
+            } catch (const Error &e) {
+                QFAIL(qPrintable(where + ": " + e.message()));
+            }
+            QVERIFY2(integrity(folder + "stadex.db") == "ok", qPrintable(where));
+            QVERIFY2(dataMdl().scalar("select count(*) from k1obl").toInt() == 0, qPrintable(where));
+            QVERIFY2(!QFileInfo::exists(folder + "stadex.db.part"), qPrintable(where));
+        }
+        dataMdl().close();
+    }
+    // Some kills came before the database was in place.
+    QVERIFY(cutShort > 0);
 }
 
 QTEST_MAIN(TestKillSafety)

@@ -3,6 +3,7 @@
 // transaction's state, and a writer that died in mid-commit leaves nothing
 // that a restore or compaction could play into the wrong file.
 #include "platform/datamodule.h"
+#include "platform/errors.h"
 #include "app/startup.h"
 #include "maintenance/upkeep.h"
 #include "tables/registry.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <memory>
 
@@ -78,6 +80,8 @@ class TestTwoPrograms : public QObject {
 private slots:
     void initTestCase();
     void secondProgramOnTheFolderIsRefused();
+    void secondProgramOnTheDatabaseIsRefused_data();
+    void secondProgramOnTheDatabaseIsRefused();
     void theLockGoesWithItsProgram();
     void copiesWhileAnotherProgramCommitsAreWhole();
     void restoreAfterAWriterDiedInMidCommit();
@@ -116,6 +120,70 @@ void TestTwoPrograms::secondProgramOnTheFolderIsRefused()
     QVERIFY(roundIn(place.path("stadex.db")) != "torn");
 }
 
+void TestTwoPrograms::secondProgramOnTheDatabaseIsRefused_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<bool>("compactedFirst");
+    QTest::newRow("named by its path") << false << false;
+    QTest::newRow("named through a linked folder") << true << false;
+    QTest::newRow("after the first program compacted it") << false << true;
+}
+
+void TestTwoPrograms::secondProgramOnTheDatabaseIsRefused()
+{
+    QFETCH(bool, throughLink);
+    QFETCH(bool, compactedFirst);
+    Workplace place;
+    putWrittenRows(10);
+    const QString db = place.path("stadex.db");
+    QTemporaryDir linkDir;
+    QString named = db;
+    if (throughLink) {
+        const QString link = linkDir.path() + "/link";
+        QVERIFY(QFile::link(QDir::cleanPath(place.home()), link));
+        named = link + "/stadex.db";
+    }
+    // Another program folder whose stadex.ini names the same database.
+    QTemporaryDir otherDir;
+    const QString other = programFolder({"--home", otherDir.path()}, {});
+    writeIniPath(other, named);
+
+    // The first program: a job on the folder, or this process, which has
+    // just put a compacted file in the database's place.
+    QProcess first;
+    if (compactedFirst) {
+        QCOMPARE(compactFile(db, place.path("arch"), place.clock.now()).outcome, CompactOutcome::Compacted);
+        QVERIFY(dataMdl().isOpen());
+    } else {
+        dataMdl().close();
+        QVERIFY(startJob(first, {"write", place.home(), "--repeat", "100000000"}));
+    }
+    const QString refusal = "Программа Stadex уже работает с базой данных " + named
+                            + ". Второй запуск с той же базой данных невозможен: работайте в уже открытой программе.";
+    QProcess second;
+    second.start(jobProgram(), {"archive", other});
+    QVERIFY(second.waitForFinished(20000));
+    QCOMPARE(QString::fromUtf8(second.readAllStandardError()).trimmed(), refusal);
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY(!second.readAllStandardOutput().contains("ready"));
+    QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files).size(), compactedFirst ? 1 : 0);
+
+    if (!compactedFirst) {
+        // The program itself is refused the same way, and opens nothing.
+        QString told;
+        try {
+            startWorkstation(other);
+        } catch (const Error &e) {
+            told = e.message();
+        }
+        QCOMPARE(told, refusal);
+        QVERIFY(!dataMdl().isOpen());
+        QCOMPARE(first.state(), QProcess::Running);
+        stop(first);
+    }
+    QCOMPARE(integrity(db), QString("ok"));
+}
+
 void TestTwoPrograms::theLockGoesWithItsProgram()
 {
     Workplace place;
@@ -151,6 +219,8 @@ void TestTwoPrograms::copiesWhileAnotherProgramCommitsAreWhole()
     Workplace place;
     putWrittenRows(3000);
     const QString db = place.path("stadex.db");
+    // The writer holds the database; the copies are taken from beside it.
+    dataMdl().close();
     QProcess writer;
     QVERIFY(startJob(writer, {"write", place.home(), "--repeat", "100000000"}));
 
@@ -160,6 +230,9 @@ void TestTwoPrograms::copiesWhileAnotherProgramCommitsAreWhole()
             archiveCopy(db, place.path("arch"), place.clock.now().addSecs(60 * i));
         QVERIFY(result.reopenFailure.isEmpty());
         rounds.append(roundIn(result.copy));
+        // Copies back to back could keep the writer out; it gets its turn.
+        for (int wait = 0; wait < 100 && roundIn(db) == rounds.last(); ++wait)
+            QThread::msleep(5);
     }
     // The old file's copy of a compaction, taken the same way; the file is
     // then left as the writer last committed it.

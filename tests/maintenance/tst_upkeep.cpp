@@ -1,13 +1,16 @@
 #include "platform/datamodule.h"
+#include "platform/errors.h"
 #include "app/startup.h"
 #include "platform/windows.h"
 #include "maintenance/upkeep.h"
 #include "tables/registry.h"
+#include "unwritable.h"
 #include "upkeepfixture.h"
 #include "workplace.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace stadex;
@@ -73,6 +76,12 @@ private slots:
     void compactionWhoseArchiveFails();
     void compactionWhoseLastRenameFailsKeepsTheOldFile();
     void failedReopenIsReported();
+    void damagedDatabaseIsSaidToBeDamaged_data();
+    void damagedDatabaseIsSaidToBeDamaged();
+    void readOnlyDatabaseIsNotReplaced_data();
+    void readOnlyDatabaseIsNotReplaced();
+    void restoreTakesTheCommitsOfTheCopysWal_data();
+    void restoreTakesTheCommitsOfTheCopysWal();
     void clearingEmptiesTheDataTablesOnly();
     void clearingAnEmptyDatabaseWritesNothing();
     void clearingAnsweredNoChangesNothing();
@@ -428,6 +437,195 @@ void TestUpkeep::failedReopenIsReported()
     QVERIFY(!dataMdl().isOpen());
     // The rows are in the archive.
     QCOMPARE(rowsOf(result.archiveName, "tabl1").size(), 1);
+}
+
+void TestUpkeep::damagedDatabaseIsSaidToBeDamaged_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<bool>("copies");
+    QTest::addColumn<QString>("said");
+    const QString damaged = "база данных %db повреждена. ";
+    const QString advice = "Восстановите БД из архива: самая новая целая копия — %copy.";
+    QTest::newRow("start") << "start" << true
+                           << "База данных %db повреждена. Она открыта только для чтения: данные можно смотреть, "
+                              "но изменения не сохранятся. " + advice;
+    QTest::newRow("start, no whole copy in arch")
+        << "start" << false
+        << "База данных %db повреждена. Она открыта только для чтения: данные можно смотреть, но изменения не "
+           "сохранятся. Целой копии БД в папке %arch нет.";
+    QTest::newRow("archive") << "archive" << true << "Не удалось создать копию БД: " + damaged + advice;
+    QTest::newRow("compaction") << "compaction" << true << "Не удалось сжать БД: " + damaged + advice;
+}
+
+void TestUpkeep::damagedDatabaseIsSaidToBeDamaged()
+{
+    QFETCH(QString, work);
+    QFETCH(bool, copies);
+    QFETCH(QString, said);
+    Workplace place;
+    const QString db = place.path("stadex.db");
+    const QString arch = place.path("arch");
+    QString newest;
+    if (copies) {
+        // Two whole copies, the older one made later; a newer file that is
+        // no database, and a part.
+        putKey("tabl1", 1);
+        const QString older = archiveCopy(db, arch, place.clock.now().addDays(1)).copy;
+        newest = archiveCopy(db, arch, place.clock.now()).copy;
+        const QDateTime now = QDateTime::currentDateTime();
+        QFile copy(older);
+        QVERIFY(copy.open(QIODevice::ReadWrite));
+        QVERIFY(copy.setFileTime(now.addDays(-2), QFileDevice::FileModificationTime));
+        copy.close();
+        QFile newer(newest);
+        QVERIFY(newer.open(QIODevice::ReadWrite));
+        QVERIFY(newer.setFileTime(now.addDays(-1), QFileDevice::FileModificationTime));
+        newer.close();
+        writeBytes(arch + "/stadex9999999999.db", "not a database");
+        writeBytes(arch + "/stadex8888888888.db.part", "a part");
+    } else {
+        writeBytes(arch + "/stadex9999999999.db", "not a database");
+    }
+    putKeys("tabl4", 1500);
+    dataMdl().close();
+    QByteArray bytes = fileBytes(db);
+    for (qsizetype i = bytes.size() / 2; i < bytes.size() / 2 + 4096; ++i)
+        bytes[i] = char(~bytes[i]);
+    writeBytes(db, bytes);
+    QVERIFY(integrity(db) != "ok");
+    said.replace("%db", db).replace("%copy", newest).replace("%arch", arch);
+
+    const StartupReport report = startWorkstation(place.home());
+    const QStringList archived = QDir(arch).entryList(QDir::Files);
+    if (work == "start") {
+        QCOMPARE(report.notices, QStringList{said});
+        // Nothing typed goes into the damaged file, and a save says so.
+        QString refused;
+        try {
+            putKey("tabl1", 2);
+        } catch (const Error &e) {
+            refused = e.message();
+        }
+        QCOMPARE(refused, QString("База данных открыта только для чтения: изменения не сохранятся."));
+        QCOMPARE(fileBytes(db), bytes);
+        if (!copies)
+            return;
+        // Restored from the copy named, it is a database to work in again.
+        const RestoreResult result = restoreCopy(newest, db, arch, place.clock.now());
+        QCOMPARE(result.outcome, RestoreOutcome::Restored);
+        QCOMPARE(result.reopenFailure, QString());
+        putKey("tabl1", 2);
+        QCOMPARE(count("tabl1"), 2);
+        return;
+    }
+    place.dialogs.clear();
+    if (work == "archive")
+        archiveDatabase(nullptr);
+    else
+        compactDatabase(nullptr);
+    QCOMPARE(place.dialogs.texts(), QStringList{said});
+    QCOMPARE(place.dialogs.shown().first().kind, Kind::Information);
+    QCOMPARE(fileBytes(db), bytes);
+    QCOMPARE(QDir(arch).entryList(QDir::Files), archived);
+    QVERIFY(!QFileInfo::exists(place.path("tempstadex.db")));
+}
+
+void TestUpkeep::readOnlyDatabaseIsNotReplaced_data()
+{
+    QTest::addColumn<QString>("work");
+    QTest::addColumn<bool>("folder");
+    for (const char *work : {"restore", "compaction"}) {
+        QTest::addRow("%s, database file", work) << QString(work) << false;
+        QTest::addRow("%s, database folder", work) << QString(work) << true;
+    }
+}
+
+void TestUpkeep::readOnlyDatabaseIsNotReplaced()
+{
+    QFETCH(QString, work);
+    QFETCH(bool, folder);
+    Workplace place;
+    putKey("tabl1", 1);
+    const QString db = place.path("stadex.db");
+    const QString copy = archiveCopy(db, place.path("arch"), place.clock.now()).copy;
+    putKey("tabl1", 2);
+    dataMdl().close();
+    const QByteArray before = fileBytes(db);
+    const QStringList archived = QDir(place.path("arch")).entryList(QDir::Files);
+    QString home = place.home();
+    home.chop(1);
+    const Unwritable readOnly(folder ? home : db);
+    if (!readOnly.done())
+        QSKIP("this file system cannot make a file unwritable");
+    const QString notice = "Нет права записи в " + (folder ? "папку базы данных " + home : "файл базы данных " + db)
+                           + ". База данных открыта только для чтения: данные можно смотреть, но изменения не "
+                             "сохранятся.";
+    // The start said so.
+    QCOMPARE(startWorkstation(place.home()).notices, QStringList{notice});
+    place.dialogs.clear();
+    if (work == "restore") {
+        place.dialogs.queueFile(copy);
+        place.dialogs.queueAnswer(true);
+        restoreDatabase(nullptr);
+    } else {
+        compactDatabase(nullptr);
+    }
+    QCOMPARE(place.dialogs.texts().last(), notice);
+    QCOMPARE(place.dialogs.shown().last().kind, Kind::Information);
+    QCOMPARE(fileBytes(db), before);
+    QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files), archived);
+    QVERIFY(dataMdl().isOpen());
+    QCOMPARE(count("tabl1"), 2);
+}
+
+void TestUpkeep::restoreTakesTheCommitsOfTheCopysWal_data()
+{
+    QTest::addColumn<bool>("writerOpen");
+    QTest::newRow("commits still in the WAL") << true;
+    QTest::newRow("WAL written back") << false;
+}
+
+void TestUpkeep::restoreTakesTheCommitsOfTheCopysWal()
+{
+    QFETCH(bool, writerOpen);
+    Workplace place;
+    putKey("tabl1", 1);
+    const QString copy = archiveCopy(place.path("stadex.db"), place.path("arch"), place.clock.now()).copy;
+    // Another program goes on writing in the copy, in WAL mode.
+    const QString writer = "wal-writer";
+    const auto closeWriter = [&] {
+        if (QSqlDatabase::contains(writer)) {
+            QSqlDatabase::database(writer, false).close();
+            QSqlDatabase::removeDatabase(writer);
+        }
+    };
+    const auto closedAtEnd = qScopeGuard(closeWriter);
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", writer);
+        db.setDatabaseName(copy);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("pragma journal_mode = wal"));
+        QVERIFY(query.exec("pragma wal_autocheckpoint = 0"));
+        QVERIFY(db.transaction());
+        query.prepare("insert into tabl4 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)");
+        for (int krn = 1; krn <= 250; ++krn) {
+            query.addBindValue(krn);
+            QVERIFY(query.exec());
+        }
+        QVERIFY(db.commit());
+    }
+    if (!writerOpen)
+        closeWriter();
+    QCOMPARE(QFileInfo(copy + "-wal").size() > 0, writerOpen);
+
+    const RestoreResult result = restoreCopy(copy, place.path("stadex.db"), place.path("arch"), place.clock.now());
+    QCOMPARE(result.outcome, RestoreOutcome::Restored);
+    QCOMPARE(count("tabl4"), 250);
+    QCOMPARE(count("tabl1"), 1);
+    QCOMPARE(integrity(place.path("stadex.db")), QString("ok"));
+    if (!writerOpen)
+        QCOMPARE(fileBytes(place.path("stadex.db")), fileBytes(copy));
 }
 
 void TestUpkeep::clearingEmptiesTheDataTablesOnly()
