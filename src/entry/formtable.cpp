@@ -211,7 +211,7 @@ void TFormTable::showStoredRow(const ReportTable &table, const StoredRow &row)
 {
     EntryPage &page = m_entryPages[table.ordinal - 1];
     if (page.namesPanel)
-        page.namesPanel->setText(keyNamesLine());
+        page.namesPanel->setWholeText(keyNamesLine());
     if (!table.keySuffix.isEmpty())
         setKeyLabels(page);
     if (isTable14(table)) {

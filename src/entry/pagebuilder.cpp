@@ -518,7 +518,7 @@ void placeStatusBar(const ReportTable &table, EntryPage &page, QVBoxLayout *colu
     bar->setSizeGripEnabled(false);
     // Each panel as wide as its text; the names take what is left.
     page.modePanel = label(QString(), bar);
-    page.namesPanel = label(QString(), bar);
+    page.namesPanel = new ElidedLabel(bar, Qt::ElideRight);
     bar->addWidget(page.modePanel);
     bar->addWidget(page.namesPanel, 1);
     column->addWidget(bar);
@@ -565,7 +565,8 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber, QWidge
     for (QToolButton *button : {page.save, page.cancel, page.toExcel, page.editTitleAll,
                                 page.deleteAll, page.close})
         buttons->addWidget(button);
-    page.written = new ElidedLabel(page.widget, Qt::ElideMiddle);
+    // Where the line is short, the file's name at its end is what shows.
+    page.written = new ElidedLabel(page.widget, Qt::ElideLeft);
     page.written->setObjectName(QStringLiteral("lblWritten") + label);
     buttons->addWidget(page.written, 1);
     column->addLayout(buttons);

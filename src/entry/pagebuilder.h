@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/widgets.h"
 #include "tables/registry.h"
 
 #include <QHash>
@@ -19,8 +20,6 @@ class QWidget;
 namespace stadex {
 
 // The widgets of one entry page that the window works with.
-class ElidedLabel;
-
 struct EntryPage {
     const ReportTable *table = nullptr;
     QWidget *widget = nullptr;         // the tab sheet
@@ -29,7 +28,7 @@ struct EntryPage {
     QHash<QString, QLabel *> keyLabels; // "lblObl" … "lblTyp", "lblYear" without suffix
     QPlainTextEdit *memo = nullptr;
     QLabel *modePanel = nullptr;       // status bar panel 0
-    QLabel *namesPanel = nullptr;      // status bar panel 1
+    ElidedLabel *namesPanel = nullptr; // status bar panel 1, cut at its end when long
     QToolButton *save = nullptr;
     QToolButton *cancel = nullptr;
     QToolButton *toExcel = nullptr;

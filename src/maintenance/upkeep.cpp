@@ -1,5 +1,7 @@
 #include "maintenance/upkeep.h"
 
+#include "maintenance/exchange.h"
+
 #include "platform/datamodule.h"
 #include "platform/state.h"
 #include "platform/errors.h"
@@ -244,17 +246,16 @@ void removeLeftovers(const QString &exeDir)
         removeWithJournals(exeDir + QStringLiteral("tempstadex.db"));
     }
     probe.reset();
-    for (const char *folder : {"arch", "out"}) {
-        const QDir dir(exeDir + QLatin1String(folder));
-        for (const QString &part : dir.entryList({QStringLiteral("*.db.part")}, QDir::Files))
-            removeWithJournals(dir.absoluteFilePath(part));
-        // Journals whose part is gone already.
-        for (const QString &journal :
-             dir.entryList({QStringLiteral("*.db.part-journal"), QStringLiteral("*.db.part-wal"),
-                            QStringLiteral("*.db.part-shm")},
-                           QDir::Files))
-            QFile::remove(dir.absoluteFilePath(journal));
-    }
+    const QDir arch(exeDir + QStringLiteral("arch"));
+    for (const QString &part : arch.entryList({QStringLiteral("*.db.part")}, QDir::Files))
+        removeWithJournals(arch.absoluteFilePath(part));
+    // Journals whose part is gone already.
+    for (const QString &journal :
+         arch.entryList({QStringLiteral("*.db.part-journal"), QStringLiteral("*.db.part-wal"),
+                         QStringLiteral("*.db.part-shm")},
+                        QDir::Files))
+        QFile::remove(arch.absoluteFilePath(journal));
+    removeUnfinishedSends(exeDir);
 }
 
 QString freeArchiveName(const QString &archDir, const QString &stamp)
