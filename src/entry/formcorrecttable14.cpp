@@ -74,7 +74,7 @@ void TFormCorrectTable14::buildWindow()
     for (const auto &[caption, name] : captions) {
         QLabel *text = placedLabel(this, QString::fromUtf8(caption), x, 8);
         QLabel *value = placedLabel(this, QString(), x + text->width() + 4, 8, QString::fromLatin1(name));
-        value->setFixedSize(44, 16);
+        value->setFixedSize(44, text->height());
         m_keyLabels.append(value);
         x += text->width() + 64;
     }

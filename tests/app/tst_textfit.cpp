@@ -1,6 +1,10 @@
 // Every window at the default font: no label, button, tab, column title,
 // grid cell, list item or status panel shows a text wider than its room, and
-// no text is drawn below 9 pixels.
+// no text is drawn below 9 pixels. On a 1024 × 768 screen no window is larger
+// than the screen, none is squeezed below the room its layout needs, every
+// child lies inside its window, and a grid whose columns are wider than it
+// scrolls to its last column. The windows with a designed size keep it unless
+// their texts need more room.
 // With STADEX_SNAPSHOTS=DIR each window and page is also written there as a
 // picture, for a look by eye.
 #include "app/aboutbox.h"
@@ -8,6 +12,7 @@
 #include "app/formoption.h"
 #include "app/mainwindow.h"
 #include "entry/formcorrect.h"
+#include "entry/formcorrecttable14.h"
 #include "entry/formedittitle.h"
 #include "entry/formtable.h"
 #include "platform/guard.h"
@@ -28,8 +33,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyleOptionButton>
 #include <QStyleOptionHeader>
 #include <QTabBar>
@@ -286,13 +293,103 @@ void snapshot(QWidget *window, const QString &name)
     window->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")));
 }
 
+const QSize kScreen(1024, 768);
+
+// True when the widget is the viewport of a scroll area or lies in one: its
+// contents may be scrolled into view.
+bool scrolls(const QWidget *widget)
+{
+    for (const QWidget *at = widget; at && !at->isWindow(); at = at->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(at->parentWidget());
+        if (area && area->viewport() == at)
+            return true;
+    }
+    return false;
+}
+
+// What does not fit on the screen or is cut in the window as it is shown.
+QStringList screenFaultsOf(QWidget *window, const QString &name)
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QStringList faults;
+    const QSize outer = window->frameGeometry().size().expandedTo(window->size());
+    if (outer.width() > kScreen.width() || outer.height() > kScreen.height())
+        faults << QStringLiteral("%1 is %2 × %3, larger than the screen")
+                      .arg(name)
+                      .arg(outer.width())
+                      .arg(outer.height());
+    if (QLayout *layout = window->layout()) {
+        const QSize needed = layout->totalMinimumSize();
+        if (window->width() < needed.width() || window->height() < needed.height())
+            faults << QStringLiteral("%1 is %2 × %3, its contents need %4 × %5")
+                          .arg(name)
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(needed.width())
+                          .arg(needed.height());
+    }
+    const QList<QWidget *> children = window->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (child->window() != window || !child->isVisibleTo(window) || scrolls(child))
+            continue;
+        const QRect place(child->mapTo(window, QPoint(0, 0)), child->size());
+        if (!window->rect().contains(place))
+            faults << QStringLiteral("%1 lies at %2,%3 %4 × %5, outside the window")
+                          .arg(pathOf(child))
+                          .arg(place.x())
+                          .arg(place.y())
+                          .arg(place.width())
+                          .arg(place.height());
+        if (auto *grid = qobject_cast<QTableView *>(child)) {
+            // Scrolled to its end, the grid shows its last column whole.
+            int last = grid->model() ? grid->model()->columnCount() - 1 : -1;
+            while (last >= 0 && grid->isColumnHidden(last))
+                --last;
+            if (last < 0)
+                continue;
+            QScrollBar *bar = grid->horizontalScrollBar();
+            const int start = bar->value();
+            if (grid->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+                bar->setValue(bar->maximum());
+            const int end = grid->columnViewportPosition(last) + grid->columnWidth(last);
+            bar->setValue(start);
+            if (end > grid->viewport()->width())
+                faults << QStringLiteral("%1 shows its last column up to %2 of its %3 pixels")
+                              .arg(pathOf(grid))
+                              .arg(grid->viewport()->width())
+                              .arg(end);
+        }
+    }
+    return faults;
+}
+
+// A window with a designed size keeps it, wider or taller only where its
+// contents need more room.
+QStringList keepsDesignedSize(QWidget *window, const QString &name, QSize designed)
+{
+    const QSize expected = designed.expandedTo(window->minimumSizeHint());
+    if (window->size() == expected)
+        return {};
+    return {QStringLiteral("%1 is %2 × %3, designed %4 × %5 (contents need %6 × %7)")
+                .arg(name)
+                .arg(window->width())
+                .arg(window->height())
+                .arg(designed.width())
+                .arg(designed.height())
+                .arg(window->minimumSizeHint().width())
+                .arg(window->minimumSizeHint().height())};
+}
+
+// What of the window's texts does not fit, and what of the window does not
+// fit on the screen.
 QStringList misfitsOf(QWidget *window, const QString &name)
 {
     settle(window);
     snapshot(window, name);
     FitCheck check(window);
     check.check(window);
-    return check.findings();
+    return check.findings() + screenFaultsOf(window, name);
 }
 
 // Stored rows for the grids: tables 1 and 6, and a line of table 14 for the
@@ -328,6 +425,7 @@ private slots:
     void windowFits();
     void entryPageFits_data();
     void entryPageFits();
+    void statusReportKeepsItsSizeAfterSelect();
 
 private:
     std::unique_ptr<Workplace> m_place;
@@ -366,21 +464,27 @@ void TextFitTest::windowFits_data()
         // The lists hold the names of the chosen district.
         window.findChild<QComboBox *>(QStringLiteral("cbRajon"))->setCurrentIndex(0);
         window.cbRajonSelect();
-        return misfitsOf(&window, QStringLiteral("main window"));
+        return misfitsOf(&window, QStringLiteral("main window"))
+               + keepsDesignedSize(&window, QStringLiteral("main window"), QSize(812, 506));
     });
     QTest::newRow("settings") << Opener([] {
         TFormOption form;
         form.setPath(appState().dbPathFromIni);
+        settle(&form);
         return misfitsOf(&form, QStringLiteral("settings"));
     });
     QTest::newRow("about") << Opener([] {
         TAboutBox box;
+        settle(&box);
         return misfitsOf(&box, QStringLiteral("about"));
     });
     for (int book = 1; book <= 9; ++book) {
         QTest::addRow("reference book %d", book) << Opener([book] {
             TFormSprav::openBook(nullptr, book);
-            return misfitsOf(TFormSprav::existing(), QStringLiteral("reference book %1").arg(book));
+            TFormSprav *window = TFormSprav::existing();
+            settle(window);
+            const QString name = QStringLiteral("reference book %1").arg(book);
+            return misfitsOf(window, name) + keepsDesignedSize(window, name, QSize(692, 380));
         });
     }
     QTest::newRow("district editor") << Opener([] {
@@ -388,6 +492,7 @@ void TextFitTest::windowFits_data()
         TFormAddNewRajon *editor = TFormSprav::existing()->districtEditor();
         editor->startEdit(demo::kRegion, QStringLiteral("Воронежская область"), demo::kDistrictA,
                           QStringLiteral("Аннинский"));
+        settle(editor);
         return misfitsOf(editor, QStringLiteral("district editor"));
     });
     QTest::newRow("farm editor") << Opener([] {
@@ -395,25 +500,36 @@ void TextFitTest::windowFits_data()
         TFormAddNewOrg *editor = TFormSprav::existing()->farmEditor();
         editor->startAdd(demo::kRegion, QStringLiteral("Воронежская область"), demo::kDistrictA,
                          QStringLiteral("Аннинский"));
+        settle(editor);
         return misfitsOf(editor, QStringLiteral("farm editor"));
     });
-    QTest::newRow("status report") << Opener([] {
+    QTest::newRow("status report after Выбрать") << Opener([] {
         TFormSprSost form;
         form.prepareShowing();
         settle(&form);
         form.findChild<QComboBox *>(QStringLiteral("cbRegion"))->setEditText(QStringLiteral("Все регионы"));
         form.findChild<QComboBox *>(QStringLiteral("cbYear"))->setEditText(QString::number(demo::kYear));
         form.btnSelectClick();
-        return misfitsOf(&form, QStringLiteral("status report"));
+        return misfitsOf(&form, QStringLiteral("status report"))
+               + keepsDesignedSize(&form, QStringLiteral("status report"), QSize(777, 616));
     });
-    for (int selector : {0, 1, 8, 16}) {
+    for (int selector = 0; selector <= 18; ++selector) {
         QTest::addRow("correction browser %d", selector) << Opener([selector] {
             appState().correctTableNo = selector;
             TFormCorrect form;
             form.FormShow();
-            return misfitsOf(&form, QStringLiteral("correction browser %1").arg(selector));
+            settle(&form);
+            const QString name = QStringLiteral("correction browser %1").arg(selector);
+            return misfitsOf(&form, name) + keepsDesignedSize(&form, name, QSize(823, 452));
         });
     }
+    QTest::newRow("table-14 row editor") << Opener([] {
+        TFormCorrectTable14 form;
+        form.openOn(demoKey(demo::kDistrictA, 2, 21, demo::kBreedBlackPied, demo::kTypeBlackPiedVrn),
+                    {QStringLiteral("Рефлекшн Соверинг 198998"), 1234567, 120, 100, 20, 35});
+        settle(&form);
+        return misfitsOf(&form, QStringLiteral("table-14 row editor"));
+    });
     QTest::newRow("key editor") << Opener([] {
         TFormEditTitleTable form;
         OldHeader old;
@@ -425,11 +541,13 @@ void TextFitTest::windowFits_data()
         old.type = QStringLiteral("Красно-пестрая голштинская");
         old.year = QString::number(demo::kYear);
         form.openOn(old);
+        settle(&form);
         return misfitsOf(&form, QStringLiteral("key editor"));
     });
     QTest::newRow("summary") << Opener([] {
         TFormLogTest form;
         form.formShow();
+        settle(&form);
         return misfitsOf(&form, QStringLiteral("summary"));
     });
 }
@@ -460,7 +578,35 @@ void TextFitTest::entryPageFits()
     snapshot(form, QStringLiteral("entry ") + reportTable(ordinal).label);
     FitCheck check(form);
     check.check(form);
-    QVERIFY2(check.findings().isEmpty(), qPrintable(u'\n' + check.findings().join(u'\n')));
+    const QStringList misfits =
+        check.findings() + screenFaultsOf(form, QStringLiteral("entry ") + reportTable(ordinal).label);
+    QVERIFY2(misfits.isEmpty(), qPrintable(u'\n' + misfits.join(u'\n')));
+}
+
+// "Выбрать" fills the grid; the window keeps its size, the columns scroll.
+void TextFitTest::statusReportKeepsItsSizeAfterSelect()
+{
+    TFormSprSost form;
+    form.prepareShowing();
+    settle(&form);
+    const QSize before = form.size();
+    form.findChild<QComboBox *>(QStringLiteral("cbRegion"))->setEditText(QStringLiteral("Все регионы"));
+    form.findChild<QComboBox *>(QStringLiteral("cbYear"))->setEditText(QString::number(demo::kYear));
+    form.btnSelectClick();
+    QCoreApplication::processEvents();
+    QCOMPARE(form.size(), before);
+    auto *grid = form.findChild<QTableView *>(QStringLiteral("DBGridSpravka"));
+    QVERIFY(grid->model()->rowCount() > 0);
+    // The last mark column ("Таб 15") can be scrolled into view whole.
+    int last = grid->model()->columnCount() - 1;
+    while (grid->isColumnHidden(last))
+        --last;
+    QCOMPARE(grid->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("Таб 15"));
+    grid->scrollTo(grid->model()->index(0, last));
+    QCoreApplication::processEvents();
+    const int right = grid->columnViewportPosition(last) + grid->columnWidth(last);
+    QVERIFY2(right <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("ends at %1 of %2").arg(right).arg(grid->viewport()->width())));
 }
 
 QTEST_MAIN(TextFitTest)
