@@ -56,16 +56,12 @@ QStringList writeNotices(const QString &exeDir, const QString &database)
 void createFirstDatabase(const QString &path)
 {
     const QString part = path + QStringLiteral(".part");
-    for (const char *suffix : {"", "-journal"})
-        QFile::remove(part + QLatin1String(suffix));
+    removeWithJournals(part);
     TDataMdl::createDatabase(part);
     QString why;
-    {
-        QFile file(part);
-        if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0)
-            why = file.errorString();
-    }
-    if (why.isEmpty())
+    if (!syncFile(part))
+        why = QStringLiteral("файл не записан на диск");
+    else
         replaceFile(part, path, &why);
     if (!why.isEmpty()) {
         QFile::remove(part);

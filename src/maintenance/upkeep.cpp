@@ -98,8 +98,6 @@ QString compactDamaged(const QString &database, const QString &archDir)
 }
 } // namespace upkeeptext
 
-namespace {
-// Writes the file's data through to the disk.
 bool syncFile(const QString &path)
 {
     QFile file(path);
@@ -108,6 +106,13 @@ bool syncFile(const QString &path)
     return ::fsync(file.handle()) == 0;
 }
 
+void removeWithJournals(const QString &file)
+{
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
+}
+
+namespace {
 // A whole copy of `source` under `target`, made beside it first and renamed
 // into place, so that `target` is never a part of a copy.
 bool copyWhole(const QString &source, const QString &target)
@@ -122,13 +127,6 @@ bool copyWhole(const QString &source, const QString &target)
 }
 
 QString journalOf(const QString &database) { return database + QStringLiteral("-journal"); }
-
-// Removes a file with the journals SQLite may have left beside it.
-void removeWithJournals(const QString &file)
-{
-    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
-        QFile::remove(file + QLatin1String(suffix));
-}
 
 bool writable(const QString &path)
 {

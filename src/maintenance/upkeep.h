@@ -142,6 +142,10 @@ struct CompactResult {
 // reason in why) when it could not.
 using FileReplacer = bool (*)(const QString &from, const QString &to, QString *why);
 bool replaceFile(const QString &from, const QString &to, QString *why);
+// Writes the file's data through to the disk; false when it could not.
+bool syncFile(const QString &path);
+// Removes a file with the journals SQLite may have left beside it.
+void removeWithJournals(const QString &file);
 
 // Refuses a database that cannot be written or is damaged. Else, holding
 // the database exclusively, writes a compacted copy beside it
