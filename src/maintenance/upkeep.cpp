@@ -126,8 +126,6 @@ bool copyWhole(const QString &source, const QString &target)
     return true;
 }
 
-QString journalOf(const QString &database) { return database + QStringLiteral("-journal"); }
-
 bool writable(const QString &path)
 {
     return ::access(QFile::encodeName(path).constData(), W_OK) == 0;
@@ -171,6 +169,43 @@ QString copyThroughEngine(const QString &source, const QString &target)
     QSqlDatabase::removeDatabase(name);
     if (failure.isEmpty() && !syncFile(target))
         failure = QStringLiteral("не удалось записать %1").arg(QDir::toNativeSeparators(target));
+    return failure;
+}
+
+// The journals SQLite may keep beside a database, by their suffixes.
+const char *const kJournals[] = {"-journal", "-wal", "-shm"};
+
+// Gives a copy the rollback journal the program works with: a file another
+// program left in WAL mode would otherwise keep -wal and -shm files beside
+// it from its first open on. The copy is not yet anybody's, so the switch
+// has it alone. Empty on success, else the database's text.
+QString toRollbackJournal(const QString &path)
+{
+    const QString name = QStringLiteral("stadex-journal-") + QUuid::createUuid().toString();
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=rw"));
+        if (!db.open()) {
+            failure = errorText(db.lastError());
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("pragma journal_mode = delete")))
+                failure = errorText(query.lastError());
+            else if (!query.next() || query.value(0).toString().toLower() != u"delete")
+                failure = query.lastError().isValid() ? errorText(query.lastError())
+                                                      : QStringLiteral("журнал базы данных не переключен");
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    for (const char *suffix : {"-wal", "-shm"})
+        if (failure.isEmpty() && QFileInfo::exists(path + QLatin1String(suffix)))
+            failure = QStringLiteral("рядом с копией остался файл %1")
+                          .arg(QDir::toNativeSeparators(path + QLatin1String(suffix)));
     return failure;
 }
 
@@ -426,7 +461,8 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
     }
     // The copy that will take the database's place is the one checked.
     const QString incoming = database + QStringLiteral(".part");
-    QFile::remove(incoming);
+    // Journals an earlier part left must never meet the new copy.
+    removeWithJournals(incoming);
     if (!QFileInfo(source).isFile()) {
         result.outcome = RestoreOutcome::NotStadex;
         result.detail = QStringLiteral("файл не найден");
@@ -435,12 +471,12 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
     if (commitsInWal(source)) {
         result.detail = copyThroughEngine(source, incoming);
         if (!result.detail.isEmpty()) {
-            QFile::remove(incoming);
+            removeWithJournals(incoming);
             result.outcome = RestoreOutcome::Failed;
             return result;
         }
     } else if (!QFile::copy(source, incoming) || !syncFile(incoming)) {
-        QFile::remove(incoming);
+        removeWithJournals(incoming);
         result.outcome = RestoreOutcome::Failed;
         result.detail = QStringLiteral("не удалось скопировать файл");
         return result;
@@ -448,15 +484,25 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
     // An archive kept read-only still gives a database that can be written.
     QFile::setPermissions(incoming, QFile::permissions(incoming) | QFileDevice::ReadOwner
                                         | QFileDevice::WriteOwner);
+    // Switched before the check, which then reads the copy without leaving
+    // a -wal or -shm beside it; a file that is no database is told by the
+    // check rather than by the switch.
+    const QString rollbackFailure = toRollbackJournal(incoming);
     result.detail = TDataMdl::stadexProblem(incoming, TDataMdl::Check::Whole);
     if (!result.detail.isEmpty()) {
-        QFile::remove(incoming);
+        removeWithJournals(incoming);
         result.outcome = RestoreOutcome::NotStadex;
+        return result;
+    }
+    if (!rollbackFailure.isEmpty()) {
+        removeWithJournals(incoming);
+        result.outcome = RestoreOutcome::Failed;
+        result.detail = rollbackFailure;
         return result;
     }
 
     const auto fail = [&](const QString &why) {
-        QFile::remove(incoming);
+        removeWithJournals(incoming);
         if (!result.kept.isEmpty())
             QFile::remove(result.kept);
         result.kept.clear();
@@ -483,7 +529,8 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
             return fail(why);
     } else {
         // A journal without its database must not meet the restored file.
-        QFile::remove(journalOf(database));
+        for (const char *suffix : kJournals)
+            QFile::remove(database + QLatin1String(suffix));
         QString why;
         if (!replaceFile(incoming, database, &why))
             return fail(why);

@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QScopeGuard>
 #include <QtTest>
 
 using namespace stadex;
@@ -50,6 +49,54 @@ QStringList allTables()
     return tables;
 }
 
+// Another program writing in a database in WAL mode with its checkpoints
+// held back, so that its commits stay in the -wal file while it is open.
+class WalWriter {
+public:
+    explicit WalWriter(const QString &path) : m_name("wal-writer-" + QUuid::createUuid().toString())
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", m_name);
+        db.setDatabaseName(path);
+        db.open();
+    }
+    ~WalWriter() { close(); }
+    WalWriter(const WalWriter &) = delete;
+    WalWriter &operator=(const WalWriter &) = delete;
+
+    // Keys 1 to rows of the table in one commit.
+    bool write(int rows, const QString &table = "tabl4")
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        QSqlQuery query(db);
+        if (!db.isOpen() || !query.exec("pragma journal_mode = wal") || !query.exec("pragma wal_autocheckpoint = 0")
+            || !db.transaction())
+            return false;
+        query.prepare("insert into " + table + " (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)");
+        for (int krn = 1; krn <= rows; ++krn) {
+            query.addBindValue(krn);
+            if (!query.exec())
+                return false;
+        }
+        return db.commit();
+    }
+    void close()
+    {
+        if (QSqlDatabase::contains(m_name)) {
+            QSqlDatabase::database(m_name, false).close();
+            QSqlDatabase::removeDatabase(m_name);
+        }
+    }
+
+private:
+    const QString m_name;
+};
+
+// The journal files SQLite left in a folder.
+QStringList journalsIn(const QString &folder)
+{
+    return QDir(folder).entryList({"*-wal", "*-shm", "*-journal"}, QDir::Files | QDir::Hidden | QDir::System);
+}
+
 // A main window stand-in holding the memo the clearing writes into.
 struct MainStandIn {
     QWidget window;
@@ -70,6 +117,7 @@ private slots:
     void restoreRefusesAForeignFile_data();
     void restoreRefusesAForeignFile();
     void restoreOverADamagedDatabaseKeepsIt();
+    void restoreWhereTheDatabaseWasGoneLeavesItsWalOut();
     void restoreOfAReadOnlyArchiveGivesAWritableDatabase();
     void compactionKeepsTheRowsAndArchivesTheOldFile();
     void compactionWithoutDatabaseFile();
@@ -82,6 +130,8 @@ private slots:
     void readOnlyDatabaseIsNotReplaced();
     void restoreTakesTheCommitsOfTheCopysWal_data();
     void restoreTakesTheCommitsOfTheCopysWal();
+    void restoreFromAWalCopyLeavesTheRollbackJournal_data();
+    void restoreFromAWalCopyLeavesTheRollbackJournal();
     void clearingEmptiesTheDataTablesOnly();
     void clearingAnEmptyDatabaseWritesNothing();
     void clearingAnsweredNoChangesNothing();
@@ -316,6 +366,38 @@ void TestUpkeep::restoreOverADamagedDatabaseKeepsIt()
     // The damaged file is kept as it lay, for whoever wants to rescue rows from it.
     QCOMPARE(result.kept, place.path("arch/stadex031125140509.db"));
     QCOMPARE(fileBytes(result.kept), damaged);
+}
+
+void TestUpkeep::restoreWhereTheDatabaseWasGoneLeavesItsWalOut()
+{
+    // The database file is gone, but the WAL it had in another program's
+    // hands still lies beside its name: it must never meet the restored file.
+    Workplace place;
+    putKey("tabl1", 1);
+    archiveDatabase(nullptr);
+    const QString copy = place.path("arch/stadex0311251405.db");
+    const QString db = place.path("stadex.db");
+    dataMdl().close();
+    QByteArray wal;
+    {
+        WalWriter writer(db);
+        QVERIFY(writer.write(300, "tabl7"));
+        wal = fileBytes(db + "-wal");
+    }
+    QVERIFY(!wal.isEmpty());
+    QVERIFY(QFile::remove(db));
+    writeBytes(db + "-wal", wal);
+
+    const RestoreResult result = restoreCopy(copy, db, place.path("arch"), place.clock.now());
+    QCOMPARE(result.outcome, RestoreOutcome::Restored);
+    QCOMPARE(journalsIn(place.path("")), QStringList());
+    dataMdl().open(db);
+    QCOMPARE(count("tabl7"), 0);
+    QCOMPARE(count("tabl1"), 1);
+    putKey("tabl1", 2);
+    dataMdl().close();
+    QCOMPARE(integrity(db), QString("ok"));
+    QCOMPARE(rowsOf(db, "tabl1").size(), 2);
 }
 
 void TestUpkeep::restoreOfAReadOnlyArchiveGivesAWritableDatabase()
@@ -592,31 +674,10 @@ void TestUpkeep::restoreTakesTheCommitsOfTheCopysWal()
     putKey("tabl1", 1);
     const QString copy = archiveCopy(place.path("stadex.db"), place.path("arch"), place.clock.now()).copy;
     // Another program goes on writing in the copy, in WAL mode.
-    const QString writer = "wal-writer";
-    const auto closeWriter = [&] {
-        if (QSqlDatabase::contains(writer)) {
-            QSqlDatabase::database(writer, false).close();
-            QSqlDatabase::removeDatabase(writer);
-        }
-    };
-    const auto closedAtEnd = qScopeGuard(closeWriter);
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", writer);
-        db.setDatabaseName(copy);
-        QVERIFY(db.open());
-        QSqlQuery query(db);
-        QVERIFY(query.exec("pragma journal_mode = wal"));
-        QVERIFY(query.exec("pragma wal_autocheckpoint = 0"));
-        QVERIFY(db.transaction());
-        query.prepare("insert into tabl4 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)");
-        for (int krn = 1; krn <= 250; ++krn) {
-            query.addBindValue(krn);
-            QVERIFY(query.exec());
-        }
-        QVERIFY(db.commit());
-    }
+    WalWriter writer(copy);
+    QVERIFY(writer.write(250));
     if (!writerOpen)
-        closeWriter();
+        writer.close();
     QCOMPARE(QFileInfo(copy + "-wal").size() > 0, writerOpen);
 
     const RestoreResult result = restoreCopy(copy, place.path("stadex.db"), place.path("arch"), place.clock.now());
@@ -624,8 +685,73 @@ void TestUpkeep::restoreTakesTheCommitsOfTheCopysWal()
     QCOMPARE(count("tabl4"), 250);
     QCOMPARE(count("tabl1"), 1);
     QCOMPARE(integrity(place.path("stadex.db")), QString("ok"));
+    if (!writerOpen) {
+        // The copy's own pages; its header differs only where the journal
+        // mode was switched back (the format bytes and the change counters).
+        QByteArray restored = fileBytes(place.path("stadex.db"));
+        QByteArray source = fileBytes(copy);
+        QCOMPARE(restored.size(), source.size());
+        for (const int at : {18, 19, 24, 25, 26, 27, 92, 93, 94, 95})
+            restored[at] = source[at] = 0;
+        QVERIFY(restored == source);
+    }
+}
+
+void TestUpkeep::restoreFromAWalCopyLeavesTheRollbackJournal_data()
+{
+    QTest::addColumn<bool>("writerOpen");
+    QTest::addColumn<bool>("earlierPart"); // an earlier restore left its part's WAL
+    QTest::newRow("commits still in the WAL") << true << false;
+    QTest::newRow("WAL written back") << false << false;
+    QTest::newRow("WAL written back, an earlier part's WAL left") << false << true;
+}
+
+void TestUpkeep::restoreFromAWalCopyLeavesTheRollbackJournal()
+{
+    QFETCH(bool, writerOpen);
+    QFETCH(bool, earlierPart);
+    Workplace place;
+    putKey("tabl1", 1);
+    const QString database = place.path("stadex.db");
+    const QString copy = archiveCopy(database, place.path("arch"), place.clock.now()).copy;
+    if (earlierPart) {
+        // The commits of another file of the same origin, in WAL mode, lie
+        // where the next part's WAL would be.
+        const QString earlier = place.path("earlier.db");
+        QVERIFY(QFile::copy(copy, earlier));
+        WalWriter other(earlier);
+        QVERIFY(other.write(40, "tabl7"));
+        QVERIFY(QFile::copy(earlier + "-wal", database + ".part-wal"));
+        other.close();
+        QVERIFY(QFile::remove(earlier));
+    }
+    WalWriter writer(copy);
+    QVERIFY(writer.write(250));
     if (!writerOpen)
-        QCOMPARE(fileBytes(place.path("stadex.db")), fileBytes(copy));
+        writer.close();
+    QCOMPARE(fileBytes(copy).at(18), char(2));
+
+    const RestoreResult result = restoreCopy(copy, database, place.path("arch"), place.clock.now());
+    QCOMPARE(result.outcome, RestoreOutcome::Restored);
+    QCOMPARE(result.reopenFailure, QString());
+    // The file says rollback journal to whoever opens it, and the program
+    // works with it so: nothing of WAL beside the database or its part.
+    const QByteArray header = fileBytes(database).left(20);
+    QCOMPARE(int(header.at(18)), 1);
+    QCOMPARE(int(header.at(19)), 1);
+    QCOMPARE(dataMdl().scalar("pragma journal_mode").toString(), QString("delete"));
+    QCOMPARE(journalsIn(place.path("")), QStringList());
+    QVERIFY(!QFileInfo::exists(database + ".part"));
+    // The restored rows, and the database takes a write.
+    QCOMPARE(count("tabl4"), 250);
+    QCOMPARE(count("tabl1"), 1);
+    QCOMPARE(count("tabl7"), 0);
+    putKey("tabl1", 2);
+    QCOMPARE(count("tabl1"), 2);
+    QCOMPARE(journalsIn(place.path("")), QStringList());
+    dataMdl().close();
+    QCOMPARE(integrity(database), QString("ok"));
+    QCOMPARE(rowsOf(database, "tabl1").size(), 2);
 }
 
 void TestUpkeep::clearingEmptiesTheDataTablesOnly()
