@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
+#include <QUuid>
 
 #include <cmath>
 
@@ -28,6 +30,37 @@ QString quoted(const QString &identifier)
     return u'"' + QString(identifier).replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
+// A read that stopped on an error before its last row.
+class ReadError : public Error {
+public:
+    explicit ReadError(const QSqlError &error) : Error(errorText(error)), m_error(error) {}
+    const QSqlError &error() const { return m_error; }
+
+private:
+    QSqlError m_error;
+};
+
+// A loop over next() ends on the last row and on an error alike: this tells
+// them apart, after the loop.
+void checkReadToTheEnd(const QSqlQuery &query)
+{
+    if (query.lastError().isValid() || !query.isActive())
+        throw ReadError(query.lastError());
+}
+
+// Why an incoming file cannot be read, in the operator's words; damage is
+// named as such.
+QString unreadable(const QSqlError &error)
+{
+    constexpr int kCorrupt = 11;
+    bool coded = false;
+    const int code = error.nativeErrorCode().toInt(&coded);
+    const QString text = error.isValid() ? errorText(error) : QStringLiteral("чтение прервано");
+    if (coded && (code & 0xff) == kCorrupt)
+        return QStringLiteral("файл поврежден (%1)").arg(text);
+    return QStringLiteral("файл не читается как база данных (%1)").arg(text);
+}
+
 // Columns of a table in the given schema ("main" or the attached file), in
 // table order; empty when the table is not there.
 QStringList columnsOf(const QString &table, const QString &schema)
@@ -37,6 +70,7 @@ QStringList columnsOf(const QString &table, const QString &schema)
         QStringLiteral("select name from pragma_table_info(?, ?) order by cid"), {table, schema});
     while (query.next())
         columns.append(query.value(0).toString());
+    checkReadToTheEnd(query);
     return columns;
 }
 
@@ -52,6 +86,44 @@ QString sqliteUri(const QString &path, const char *mode)
 {
     return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString(QUrl::FullyEncoded)
            + QStringLiteral("?mode=") + QString::fromLatin1(mode);
+}
+
+// SQLite's own check of every page of an incoming file, read on a
+// connection of its own before anything of it is taken; why the file cannot
+// be taken, empty when the check finds nothing wrong.
+QString incomingDamage(const QString &path)
+{
+    const QString name = QStringLiteral("stadex-incoming-") + QUuid::createUuid().toString();
+    QString why;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(sqliteUri(path, "ro"));
+        if (!db.open()) {
+            why = unreadable(db.lastError());
+        } else {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            if (!query.exec(QStringLiteral("pragma quick_check(1)"))) {
+                why = unreadable(query.lastError());
+            } else if (!query.next()) {
+                why = unreadable(query.lastError());
+            } else {
+                // The verdict on one line of the log, without the schema
+                // name SQLite puts before it.
+                const QString verdict = query.value(0)
+                                            .toString()
+                                            .remove(QStringLiteral("*** in database main ***"))
+                                            .simplified();
+                if (verdict != u"ok")
+                    why = QStringLiteral("файл поврежден (%1)").arg(verdict);
+            }
+            query.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return why;
 }
 
 // Attaches a file under the exchange name for the life of the object. The
@@ -93,6 +165,7 @@ void shapeOutgoingFile(const QStringList &tables)
         "select name from exchange.sqlite_master where type='table' and name not like 'sqlite\\_%' escape '\\'"));
     while (list.next())
         present.append(list.value(0).toString());
+    checkReadToTheEnd(list);
     list.finish();
     for (const QString &table : std::as_const(present))
         dataMdl().run(QStringLiteral("drop table exchange.%1").arg(quoted(table)));
@@ -102,6 +175,7 @@ void shapeOutgoingFile(const QStringList &tables)
             QStringLiteral("select name, type from pragma_table_info(?, 'main') order by cid"), {table});
         while (info.next())
             columns.append((quoted(info.value(0).toString()) + u' ' + info.value(1).toString()).trimmed());
+        checkReadToTheEnd(info);
         if (columns.isEmpty())
             throw Error(QStringLiteral("В базе данных нет таблицы %1.").arg(table));
         dataMdl().run(QStringLiteral("create table exchange.%1 (%2)").arg(quoted(table), columns.join(u',')));
@@ -200,6 +274,7 @@ QString readBook(const QString &book, IncomingBook &incoming)
         columns.append(info.value(0).toString().toLower());
         types.append(info.value(1).toString());
     }
+    checkReadToTheEnd(info);
     info.finish();
     incoming.regionColumn = int(columns.indexOf(QStringLiteral("kodr")));
     QStringList selected;
@@ -251,6 +326,9 @@ QString readBook(const QString &book, IncomingBook &incoming)
         keys.insert(joined, row);
         incoming.rows.append(values);
     }
+    // A damaged page ends the loop as the last row does; the rows read so
+    // far are not the book.
+    checkReadToTheEnd(rows);
     return {};
 }
 
@@ -498,11 +576,18 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
         QString refusal;
         try {
             QHash<QString, IncomingBook> books;
-            try {
-                const Attachment attachment(inDir + u'/' + name, "ro");
-                refusal = readIncoming(books);
-            } catch (const Error &e) {
-                refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());
+            const QString path = inDir + u'/' + name;
+            // A damaged file is refused whole, before any of it is read.
+            refusal = incomingDamage(path);
+            if (refusal.isEmpty()) {
+                try {
+                    const Attachment attachment(path, "ro");
+                    refusal = readIncoming(books);
+                } catch (const ReadError &e) {
+                    refusal = unreadable(e.error());
+                } catch (const Error &e) {
+                    refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());
+                }
             }
             if (refusal.isEmpty()) {
                 Transaction transaction(dataMdl().database());

@@ -46,6 +46,57 @@ void putTable14(int rows)
                                      "values (?,?,?,36,1,1,11,1,11,2025)"),
                       {QStringLiteral("Вис Айдиал 933122"), QStringLiteral("12345678901234567890"), i});
 }
+// Adds to an exchange file as many farms of region 36 as a large farm book
+// holds, so that the book spans many pages.
+void addFarms(const QString &file, int farms)
+{
+    withFile(file, [&](QSqlDatabase &db) {
+        QVERIFY(db.transaction());
+        QSqlQuery query(db);
+        query.prepare("insert into kodxoz values (36, ?, ?, ?)");
+        for (int i = 0; i < farms; ++i) {
+            query.addBindValue(i % 2 == 0 ? 1 : 3);
+            query.addBindValue(100 + i);
+            query.addBindValue(QString("Хозяйство %1 имени передовиков производства").arg(i));
+            QVERIFY(query.exec());
+        }
+        QVERIFY(db.commit());
+    });
+}
+
+// Where a page of the middle of a table's leaves begins in the file; -1
+// when it cannot be told.
+qint64 middleLeafOf(const QString &file, const QString &table)
+{
+    qint64 offset = -1;
+    withFile(file, [&](QSqlDatabase &db) {
+        QSqlQuery query(db);
+        QVERIFY(query.exec("pragma page_size") && query.next());
+        const qint64 pageSize = query.value(0).toLongLong();
+        QList<qint64> pages;
+        if (query.exec(QString("select pageno from dbstat where name = '%1' and pagetype = 'leaf' "
+                               "order by pageno").arg(table)))
+            while (query.next())
+                pages.append(query.value(0).toLongLong());
+        if (pages.size() > 10)
+            offset = (pages.at(pages.size() / 2) - 1) * pageSize;
+    });
+    return offset;
+}
+
+// Flips every bit of `size` bytes of the file from `offset` on.
+void flipBytes(const QString &path, qint64 offset, qint64 size)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.seek(offset));
+    QByteArray bytes = file.read(size);
+    QCOMPARE(qint64(bytes.size()), size);
+    for (char &byte : bytes)
+        byte = char(~byte);
+    QVERIFY(file.seek(offset));
+    QCOMPARE(file.write(bytes), size);
+}
 } // namespace
 
 class TestExchange : public QObject {
@@ -63,6 +114,8 @@ private slots:
     void laterFileWins();
     void badFilesAreRefusedAndOthersRead_data();
     void badFilesAreRefusedAndOthersRead();
+    void damagedFileIsRefusedWhole_data();
+    void damagedFileIsRefusedWhole();
     void codesStoredAsTextAreTakenAsNumbers_data();
     void codesStoredAsTextAreTakenAsNumbers();
     void receiveSkipsAPipe();
@@ -363,6 +416,49 @@ void TestExchange::badFilesAreRefusedAndOthersRead()
     QVERIFY(memoLines(memo).contains("Обрабатываем файл b_good.db."));
     QVERIFY(memoLines(memo).contains("В таблицу kokr добавлено/изменено 1 записей."));
     QCOMPARE(rowsOf(dataMdl().path(), "kokr"), QStringList{"1|Центральный B"});
+}
+
+void TestExchange::damagedFileIsRefusedWhole_data()
+{
+    // Where 4 KB of the file are spoilt: an offset in bytes, or -1 for the
+    // middle of the farm book's pages.
+    QTest::addColumn<qint64>("offset");
+    QTest::newRow("first pages, after the header") << qint64(100);
+    QTest::newRow("middle of the farm book") << qint64(-1);
+    QTest::newRow("across two pages of the farm book") << qint64(-2);
+}
+
+void TestExchange::damagedFileIsRefusedWhole()
+{
+    QFETCH(qint64, offset);
+    Workplace place;
+    const QString file = place.path("in/center.db");
+    makeExchangeFile(file, "D");
+    addFarms(file, 20000);
+    if (offset < 0) {
+        const qint64 leaf = middleLeafOf(file, "kodxoz");
+        QVERIFY(leaf > 0);
+        offset = offset == -1 ? leaf : leaf + 2048;
+    }
+    flipBytes(file, offset, 4096);
+    const QByteArray spoilt = fileBytes(file);
+    const QByteArray before = digest(dataMdl().path(), receivedBooks());
+    const int farms = dataMdl().scalar("select count(*) from kodxoz").toInt();
+
+    QPlainTextEdit memo;
+    receiveData(nullptr, &memo);
+    QVERIFY(place.dialogs.shown().isEmpty());
+    const QStringList lines = memoLines(memo);
+    QVERIFY2(lines.size() == 4, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.at(1), QString("Обрабатываем файл center.db."));
+    QVERIFY2(lines.at(2).startsWith("Файл center.db не принят, данные не изменены: файл поврежден ("),
+             qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).endsWith(")."), qPrintable(lines.at(2)));
+    QCOMPARE(lines.at(3), QString("Прием закончен! Не забудьте сжать базу!"));
+    // Every book as it was, and the file left alone.
+    QCOMPARE(digest(dataMdl().path(), receivedBooks()), before);
+    QCOMPARE(dataMdl().scalar("select count(*) from kodxoz").toInt(), farms);
+    QCOMPARE(fileBytes(file), spoilt);
 }
 
 void TestExchange::codesStoredAsTextAreTakenAsNumbers_data()
