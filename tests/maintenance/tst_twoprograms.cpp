@@ -339,20 +339,25 @@ void TestTwoPrograms::twoDatabasesOfOneFolderCompactAtOnce()
     QProcess jobs[2];
     for (int i = 0; i < 2; ++i)
         QVERIFY(startJob(jobs[i], {"compact", homes[i], "--repeat", QString::number(rounds), "--on-go"}));
-    for (QProcess &job : jobs)
+    // Both set to work at once: a write reaches the job only once it is flushed.
+    for (QProcess &job : jobs) {
         job.write("go\n");
+        QVERIFY(job.waitForBytesWritten(10000));
+    }
+    for (QProcess &job : jobs)
+        QVERIFY(job.waitForFinished(60000));
     for (int i = 0; i < 2; ++i) {
-        QVERIFY(jobs[i].waitForFinished(60000));
-        // Every round said it compacted; what lies on the disk says the same.
-        QVERIFY2(jobs[i].exitCode() == 0, jobs[i].readAllStandardError().constData());
+        // The database and every copy of it hold its own rows, and every
+        // round said it compacted.
         const QString at = QFileInfo(databases[i]).fileName();
         QCOMPARE(integrity(databases[i]), QString("ok"));
         QVERIFY2(digest(databases[i], allTables()) == rows[i], qPrintable(at));
         const QDir arch(homes[i] + "arch");
         const QStringList copies = arch.entryList({"*.db"}, QDir::Files);
-        QCOMPARE(copies.size(), rounds);
         for (const QString &copy : copies)
             QVERIFY2(digest(arch.filePath(copy), allTables()) == rows[i], qPrintable(at + " " + copy));
+        QVERIFY2(jobs[i].exitCode() == 0, jobs[i].readAllStandardError().constData());
+        QCOMPARE(copies.size(), rounds);
     }
     // Each compaction file went with its last round.
     QCOMPARE(QDir(data).entryList({"*.db"}, QDir::Files), (QStringList{"w1.db", "w2.db"}));
