@@ -1,7 +1,7 @@
 // Runs one upkeep job on a program folder without the main window:
 //   upkeep_job receive HOME [--repeat N]
 //   upkeep_job restore HOME FILE [FILE…] [--repeat N]
-//   upkeep_job compact HOME [--repeat N]
+//   upkeep_job compact HOME [--repeat N] [--on-go]
 //   upkeep_job archive HOME [--repeat N]
 //   upkeep_job send HOME
 //   upkeep_job write HOME [--repeat N]
@@ -12,6 +12,8 @@
 // open, then the job's log lines and, for send, the time the job took. With a
 // repeat count the job runs that many times over (restore cycles through its
 // files), so that a test can stop the process at any moment of the work.
+// With --on-go the job waits after "ready" until a line comes on its input,
+// so that a test can set several jobs to work at the same moment.
 // write stands for another program writing: each round is one transaction
 // that sets T101 of every tabl1 row and T201 of every tabl2 row to the
 // round's number, and a short pause follows. stall begins such a transaction, lets its pages reach the
@@ -63,13 +65,15 @@ int main(int argc, char **argv)
     QTextStream err(stderr);
     QStringList args = app.arguments().mid(1);
     int repeat = 1;
+    const bool onGo = args.removeAll(QStringLiteral("--on-go")) > 0;
     const int repeatAt = args.indexOf(QStringLiteral("--repeat"));
     if (repeatAt >= 0 && repeatAt + 1 < args.size()) {
         repeat = args.at(repeatAt + 1).toInt();
         args.remove(repeatAt, 2);
     }
     if (args.size() < 2) {
-        err << "usage: upkeep_job receive|restore|compact|archive|send|write|stall|first HOME [FILE…] [--repeat N]\n";
+        err << "usage: upkeep_job receive|restore|compact|archive|send|write|stall|first HOME [FILE…] [--repeat N] "
+               "[--on-go]\n";
         return 2;
     }
     const QString job = args.at(0);
@@ -84,6 +88,8 @@ int main(int argc, char **argv)
         startWorkstation(home);
         out << "ready\n";
         out.flush();
+        if (onGo)
+            QTextStream(stdin).readLine();
         if (job == u"stall")
             stall(out);
         if (job == u"write") {

@@ -266,19 +266,71 @@ QString newestWholeArchive(const QString &archDir)
     return {};
 }
 
+QString compactionFileOf(const QString &database)
+{
+    // The folder as the system resolves it, so that the file's lock is the
+    // one a program naming the file by any road would take.
+    const QFileInfo file(database);
+    QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        folder = file.absolutePath();
+    return folder + QStringLiteral("/temp") + file.fileName();
+}
+
+namespace {
+// Holds the lock of a database for the life of the object, unless the
+// working connection holds it already; refused when another program has it.
+class DatabaseLockProbe {
+public:
+    explicit DatabaseLockProbe(const QString &database)
+    {
+        if (!dataMdl().holdsLockOf(database))
+            m_lock = std::make_unique<FileLock>(TDataMdl::lockFileOf(database));
+    }
+    bool refused() const { return m_lock && m_lock->refused(); }
+
+private:
+    std::unique_ptr<FileLock> m_lock;
+};
+
+bool sameFile(const QString &a, const QString &b) { return TDataMdl::lockFileOf(a) == TDataMdl::lockFileOf(b); }
+
+// Removes what a killed compaction of the database left, when nobody works
+// on the database and its compaction file is no program's database: not this
+// one's (a stadex.ini may name any file) and not another's (it holds the
+// file's lock).
+void removeCompactionLeftover(const QString &database)
+{
+    const QString temp = compactionFileOf(database);
+    bool left = false;
+    for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+        left = left || QFileInfo::exists(temp + QLatin1String(suffix));
+    if (!left || sameFile(temp, workingDatabasePath()))
+        return;
+    const DatabaseLockProbe owner(database);
+    if (owner.refused())
+        return;
+    const DatabaseLockProbe other(temp);
+    if (!other.refused())
+        removeWithJournals(temp);
+}
+} // namespace
+
 void removeLeftovers(const QString &exeDir)
 {
     // The folder's own database may be another program's working one (its
     // stadex.ini names it); what lies beside it is then that program's.
     const QString database = exeDir + QStringLiteral("stadex.db");
-    std::unique_ptr<FileLock> probe;
-    if (!dataMdl().holdsLockOf(database))
-        probe = std::make_unique<FileLock>(TDataMdl::lockFileOf(database));
-    if (!probe || !probe->refused()) {
-        removeWithJournals(database + QStringLiteral(".part"));
-        removeWithJournals(exeDir + QStringLiteral("tempstadex.db"));
+    {
+        const DatabaseLockProbe probe(database);
+        if (!probe.refused())
+            removeWithJournals(database + QStringLiteral(".part"));
     }
-    probe.reset();
+    removeCompactionLeftover(database);
+    // A working database elsewhere has a compaction file of its own beside it.
+    const QString working = workingDatabasePath();
+    if (!sameFile(working, database))
+        removeCompactionLeftover(working);
     const QDir arch(exeDir + QStringLiteral("arch"));
     for (const QString &part : arch.entryList({QStringLiteral("*.db.part")}, QDir::Files))
         removeWithJournals(arch.absoluteFilePath(part));
@@ -549,9 +601,11 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
         replace = replaceFile;
     CompactResult result;
     ConnectionPause pause(database);
-    const QString temp = QFileInfo(database).absolutePath() + QStringLiteral("/tempstadex.db");
-    QFile::remove(temp);
+    // Each database has a compaction file of its own; only the one who holds
+    // the database builds or removes it.
+    const QString temp = compactionFileOf(database);
     if (!QFileInfo(database).isFile()) {
+        removeCompactionLeftover(database);
         result.outcome = CompactOutcome::NotFound;
         return result;
     }
@@ -569,6 +623,22 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
             result.outcome = CompactOutcome::Damaged;
             return result;
         }
+        if (!hold.held()) {
+            result.detail = hold.failure();
+            result.outcome = CompactOutcome::EngineFailed;
+            return result;
+        }
+        // The name may be another program's database (its stadex.ini names
+        // it), or this program's own: such a file is never touched.
+        const DatabaseLockProbe tempLock(temp);
+        if (tempLock.refused() || sameFile(temp, workingDatabasePath())) {
+            result.detail = QStringLiteral("файл %1 — база данных, с которой работает программа Stadex")
+                                .arg(QDir::toNativeSeparators(temp));
+            result.outcome = CompactOutcome::EngineFailed;
+            return result;
+        }
+        // What a killed compaction of this database left.
+        removeWithJournals(temp);
         result.detail = hold.vacuumInto(temp);
         if (!result.detail.isEmpty()) {
             QFile::remove(temp);

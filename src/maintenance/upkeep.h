@@ -20,10 +20,20 @@ QString readOnlyNotice(const QString &database);
 // when there is none.
 QString newestWholeArchive(const QString &archDir);
 
+// The file a compaction of the database writes beside it: "temp" and the
+// database's file name (tempstadex.db for stadex.db, tempw1.db for w1.db),
+// so that databases sharing a folder never share it. The name may be another
+// database's; compactFile and removeLeftovers then leave the file alone
+// while a program works on it.
+QString compactionFileOf(const QString &database);
+
 // Removes what the program's own jobs leave when they are killed before
 // their last rename, and nothing else: in the program folder stadex.db.part
-// and tempstadex.db (unless another program holds stadex.db), in arch/ and
-// out/ the *.db.part files; each with its journals.
+// and tempstadex.db (unless another program holds stadex.db), beside a
+// working database elsewhere its own compaction file (unless another program
+// holds that database), in arch/ and out/ the *.db.part files; each with its
+// journals. A compaction file that is this program's database or one another
+// program holds stays.
 void removeLeftovers(const QString &exeDir);
 
 // Closes the connection for the life of the object, keeping the database
@@ -148,10 +158,11 @@ bool syncFile(const QString &path);
 void removeWithJournals(const QString &file);
 
 // Refuses a database that cannot be written or is damaged. Else, holding
-// the database exclusively, writes a compacted copy beside it
-// (tempstadex.db) and a snapshot of the old one into archDir, then puts the
-// copy in its place with `replace` (replaceFile when null). The database
-// file is the old one or the new one at every moment.
+// the database exclusively, writes a compacted copy beside it (its
+// compactionFileOf, whose lock is held meanwhile; refused as EngineFailed
+// when a program works on that file) and a snapshot of the old one into
+// archDir, then puts the copy in its place with `replace` (replaceFile when
+// null). The database file is the old one or the new one at every moment.
 CompactResult compactFile(const QString &database, const QString &archDir, const QDateTime &time,
                           FileReplacer replace = nullptr);
 

@@ -71,6 +71,9 @@ private slots:
     void lockThatCannotBeTakenRefusesTheStart();
     void leftoversOfKilledJobsGoAtStart_data();
     void leftoversOfKilledJobsGoAtStart();
+    void leftoversBesideAWorkingDatabaseElsewhere_data();
+    void leftoversBesideAWorkingDatabaseElsewhere();
+    void workingDatabaseNamedLikeACompactionFileStays();
 };
 
 void StartupTest::firstStartPreparesTheFolder()
@@ -436,6 +439,70 @@ void StartupTest::leftoversOfKilledJobsGoAtStart()
         }
         QVERIFY(QFileInfo::exists(place.path(file)));
     }
+}
+
+void StartupTest::leftoversBesideAWorkingDatabaseElsewhere_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("removed");
+    // What a killed compaction of the working database leaves beside it.
+    for (const char *file : {"tempw1.db", "tempw1.db-journal"})
+        QTest::newRow(file) << QString(file) << true;
+    // Another database's compaction file, and everything else, stays.
+    for (const char *file : {"tempw2.db", "tempstadex.db", "w1.db.bak"})
+        QTest::newRow(file) << QString(file) << false;
+}
+
+void StartupTest::leftoversBesideAWorkingDatabaseElsewhere()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, removed);
+    Workplace place(Workplace::Seed::Books);
+    dataMdl().close();
+    // The program's stadex.ini names a database in a folder of databases.
+    QTemporaryDir dataDir;
+    const QString data = QDir(dataDir.path()).canonicalPath() + "/";
+    const QString working = data + "w1.db";
+    QVERIFY(QFile::copy(place.path("stadex.db"), working));
+    writeIniPath(place.home(), working);
+    writeFile(data + file);
+    startWorkstation(place.home());
+    QCOMPARE(dataMdl().path(), working);
+    QCOMPARE(QFileInfo::exists(data + file), !removed);
+    if (!removed)
+        return;
+
+    // While another program holds the database, what lies beside it is that
+    // program's; so is a file another program works on as its database.
+    for (const QString &held : {working, data + "tempw1.db"}) {
+        dataMdl().close();
+        writeFile(data + file);
+        {
+            const FileLock other(TDataMdl::lockFileOf(held));
+            QCOMPARE(other.state(), FileLock::State::Held);
+            try {
+                startWorkstation(place.home());
+            } catch (const Error &) {
+                // Refused: the other program works on this database.
+            }
+        }
+        QVERIFY2(QFileInfo::exists(data + file), qPrintable(held));
+    }
+}
+
+void StartupTest::workingDatabaseNamedLikeACompactionFileStays()
+{
+    Workplace place(Workplace::Seed::Books);
+    dataMdl().close();
+    // stadex.ini may name a database that bears the compaction file name of
+    // the folder's own stadex.db.
+    const QString working = place.path("tempstadex.db");
+    QVERIFY(QFile::copy(place.path("stadex.db"), working));
+    writeIniPath(place.home(), "tempstadex.db");
+    startWorkstation(place.home());
+    QVERIFY(dataMdl().isOpen());
+    QCOMPARE(dataMdl().path(), working);
+    QVERIFY(dataMdl().scalar("select count(*) from spobl").toInt() > 0);
 }
 
 QTEST_MAIN(StartupTest)

@@ -1,7 +1,8 @@
 // Upkeep beside another program: a second program on the same folder is
 // refused, copies taken while another connection commits hold one
-// transaction's state, and a writer that died in mid-commit leaves nothing
-// that a restore or compaction could play into the wrong file.
+// transaction's state, a writer that died in mid-commit leaves nothing
+// that a restore or compaction could play into the wrong file, and two
+// databases of one folder compact side by side without meeting.
 #include "platform/datamodule.h"
 #include "platform/errors.h"
 #include "app/startup.h"
@@ -86,6 +87,7 @@ private slots:
     void copiesWhileAnotherProgramCommitsAreWhole();
     void restoreAfterAWriterDiedInMidCommit();
     void compactionAfterAWriterDiedInMidCommit();
+    void twoDatabasesOfOneFolderCompactAtOnce();
 };
 
 void TestTwoPrograms::initTestCase()
@@ -299,6 +301,66 @@ void TestTwoPrograms::compactionAfterAWriterDiedInMidCommit()
     QCOMPARE(integrity(db), QString("ok"));
     QCOMPARE(digest(db, allTables()), committed);
     QCOMPARE(digest(result.archiveName, allTables()), committed);
+}
+
+void TestTwoPrograms::twoDatabasesOfOneFolderCompactAtOnce()
+{
+    Workplace place;
+    const QString blank = place.path("stadex.db");
+    dataMdl().close();
+    // Two program folders whose stadex.ini name databases lying side by side.
+    QTemporaryDir dataDir, firstDir, secondDir;
+    const QString data = QDir(dataDir.path()).canonicalPath();
+    const QStringList homes{programFolder({"--home", firstDir.path()}, {}),
+                            programFolder({"--home", secondDir.path()}, {})};
+    const QStringList databases{data + "/w1.db", data + "/w2.db"};
+    QList<QByteArray> rows;
+    for (int i = 0; i < 2; ++i) {
+        QVERIFY(QFile::copy(blank, databases[i]));
+        // Rows of its own, and room that a compaction gives back.
+        withFile(databases[i], [&](QSqlDatabase &db) {
+            db.transaction();
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("insert into %1 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,?,1,11,1,11,2025)")
+                              .arg(i == 0 ? "tabl4" : "tabl5"));
+            for (int krn = 1; krn <= 2000; ++krn) {
+                query.addBindValue(krn);
+                query.exec();
+            }
+            query.exec(QStringLiteral("delete from %1 where krn > 500").arg(i == 0 ? "tabl4" : "tabl5"));
+            db.commit();
+        });
+        rows.append(digest(databases[i], allTables()));
+        writeIniPath(homes[i], databases[i]);
+    }
+    QVERIFY(rows[0] != rows[1]);
+
+    const int rounds = 15;
+    QProcess jobs[2];
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(startJob(jobs[i], {"compact", homes[i], "--repeat", QString::number(rounds), "--on-go"}));
+    // Both set to work at once: a write reaches the job only once it is flushed.
+    for (QProcess &job : jobs) {
+        job.write("go\n");
+        QVERIFY(job.waitForBytesWritten(10000));
+    }
+    for (QProcess &job : jobs)
+        QVERIFY(job.waitForFinished(60000));
+    for (int i = 0; i < 2; ++i) {
+        // The database and every copy of it hold its own rows, and every
+        // round said it compacted.
+        const QString at = QFileInfo(databases[i]).fileName();
+        QCOMPARE(integrity(databases[i]), QString("ok"));
+        QVERIFY2(digest(databases[i], allTables()) == rows[i], qPrintable(at));
+        const QDir arch(homes[i] + "arch");
+        const QStringList copies = arch.entryList({"*.db"}, QDir::Files);
+        for (const QString &copy : copies)
+            QVERIFY2(digest(arch.filePath(copy), allTables()) == rows[i], qPrintable(at + " " + copy));
+        QVERIFY2(jobs[i].exitCode() == 0, jobs[i].readAllStandardError().constData());
+        QCOMPARE(copies.size(), rounds);
+    }
+    // Each compaction file went with its last round.
+    QCOMPARE(QDir(data).entryList({"*.db"}, QDir::Files), (QStringList{"w1.db", "w2.db"}));
 }
 
 QTEST_MAIN(TestTwoPrograms)

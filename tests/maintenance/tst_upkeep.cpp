@@ -123,6 +123,8 @@ private slots:
     void compactionWithoutDatabaseFile();
     void compactionWhoseArchiveFails();
     void compactionWhoseLastRenameFailsKeepsTheOldFile();
+    void compactionLeavesAnotherProgramsDatabaseAlone_data();
+    void compactionLeavesAnotherProgramsDatabaseAlone();
     void failedReopenIsReported();
     void damagedDatabaseIsSaidToBeDamaged_data();
     void damagedDatabaseIsSaidToBeDamaged();
@@ -496,6 +498,48 @@ void TestUpkeep::compactionWhoseLastRenameFailsKeepsTheOldFile()
     QVERIFY(!QFileInfo::exists(place.path("tempstadex.db")));
     QVERIFY(dataMdl().isOpen());
     QCOMPARE(count("tabl1"), 1);
+}
+
+void TestUpkeep::compactionLeavesAnotherProgramsDatabaseAlone_data()
+{
+    QTest::addColumn<bool>("databaseThere");
+    QTest::newRow("database there") << true;
+    QTest::newRow("database gone") << false;
+}
+
+void TestUpkeep::compactionLeavesAnotherProgramsDatabaseAlone()
+{
+    QFETCH(bool, databaseThere);
+    Workplace place;
+    putKey("tabl1", 1);
+    const QString db = place.path("stadex.db");
+    // Another program, whose stadex.ini names tempstadex.db of this folder,
+    // works on that file.
+    const QString other = place.path("tempstadex.db");
+    QVERIFY(QFile::copy(db, other));
+    withFile(other, [](QSqlDatabase &file) {
+        QSqlQuery(file).exec("insert into tabl2 (kobl,krn,kh,kkh,kpor,ktip,god) values (36,7,1,11,1,11,2025)");
+    });
+    const QByteArray otherBytes = fileBytes(other);
+    const FileLock otherProgram(TDataMdl::lockFileOf(other));
+    QCOMPARE(otherProgram.state(), FileLock::State::Held);
+    if (!databaseThere) {
+        dataMdl().close();
+        QVERIFY(QFile::remove(db));
+    }
+    const QByteArray before = fileBytes(db);
+
+    compactDatabase(nullptr);
+    QCOMPARE(place.dialogs.texts(),
+             QStringList{databaseThere ? QString("База не может быть сжата.Выйдите из программы и попробуйте еще раз.")
+                                       : "Файл базы данных \"" + db + "\" не найден!!!"});
+    QCOMPARE(fileBytes(other), otherBytes);
+    QCOMPARE(fileBytes(db), before);
+    QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files), QStringList());
+    if (databaseThere) {
+        QVERIFY(dataMdl().isOpen());
+        QCOMPARE(count("tabl1"), 1);
+    }
 }
 
 void TestUpkeep::failedReopenIsReported()
