@@ -4,6 +4,7 @@
 #include "app/formoption.h"
 #include "refbooks/keychoice.h"
 #include "app/startup.h"
+#include "platform/datamodule.h"
 #include "platform/state.h"
 #include "platform/windows.h"
 #include "platform/guard.h"
@@ -398,6 +399,30 @@ void TFormMain::formShow()
     });
 }
 
+void TFormMain::startOver()
+{
+    // No key is chosen and the lists stay empty until "Ввод" reads the
+    // restored settings row.
+    AppState &state = appState();
+    state.key = RecordKey{};
+    for (QString *name : {&state.curOblName, &state.curRajName, &state.curXozName, &state.curKatXozName,
+                          &state.curPorName, &state.curTypName, &state.districtPick})
+        name->clear();
+    m_keyRegion.clear();
+    m_keyRegionName.clear();
+    m_keyYear.clear();
+    m_title->clear();
+    m_region->clear();
+    m_year->clear();
+    for (QComboBox *list : {m_rajon, m_xoz, m_katXoz, m_kodPor, m_typ})
+        fillList(list, {});
+    m_choose->setEnabled(false);
+    m_panel1->setWholeText(QStringLiteral("Рабочая БД  ") + dataMdl().path());
+    setPrompt(QStringLiteral("Выбирайте нужный пункт меню."));
+    if (dataMdl().scalar(QStringLiteral("select count(*) from k1obl")).toInt() == 0)
+        dialogs().information(kFirstSettings);
+}
+
 void TFormMain::setPrompt(const QString &text) { m_panel0->setWholeText(text); }
 QString TFormMain::prompt() const { return m_panel0->wholeText(); }
 QString TFormMain::databasePanel() const { return m_panel1->wholeText(); }
@@ -541,7 +566,10 @@ void TFormMain::Action15Execute()
 
 void TFormMain::Action16Execute()
 {
-    guarded([this] { restoreDatabase(this); });
+    guarded([this] {
+        if (restoreDatabase(this))
+            startOver();
+    });
 }
 
 void TFormMain::Action17Execute()

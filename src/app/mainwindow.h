@@ -66,6 +66,8 @@ private:
     QWidget *buildKeyArea();
     QWidget *buildInformationArea();
     void correctionItemClick(int tableNo, const QString &status);
+    // After a restore: the window as after a start on the restored database.
+    void startOver();
     static void fillList(QComboBox *list, const QStringList &items);
 
     bool m_shown = false;

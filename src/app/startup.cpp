@@ -176,12 +176,29 @@ StartupReport startWorkstation(const QString &exeDir)
 
     removeLeftovers(exeDir);
     const QString defaultDb = exeDir + QStringLiteral("stadex.db");
-    if (!QFileInfo::exists(defaultDb))
-        createFirstDatabase(defaultDb);
+    const QString working = state.dbPathFromIni.trimmed();
+    if (!QFileInfo::exists(defaultDb)) {
+        // A folder that keeps whole copies of its working database has had
+        // one: when that database is gone, the start names the copy to
+        // restore from rather than giving an empty one.
+        const bool lost = QDir::cleanPath(QFileInfo(working).absoluteFilePath()) == QDir::cleanPath(defaultDb)
+                          && !newestWholeArchive(state.archDir).isEmpty();
+        if (!lost)
+            createFirstDatabase(defaultDb);
+    }
 
-    if (state.dbPathFromIni.trimmed().isEmpty())
+    if (working.isEmpty())
         throw Error(QStringLiteral("В файле stadex.ini не указана рабочая база данных."));
-    dataMdl().open(state.dbPathFromIni.trimmed());
+    try {
+        dataMdl().open(working);
+    } catch (const Error &) {
+        // The program runs on without a database; a restore from the archive
+        // opens one.
+        const QString notice = unopenedNotice(working, state.archDir);
+        if (notice.isEmpty())
+            throw;
+        throw Error(notice);
+    }
 
     StartupReport report;
     // A damaged database is open for reading only: nothing the operator

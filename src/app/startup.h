@@ -41,7 +41,10 @@ struct StartupReport {
 // the folders in, out, arch and doc, the first empty database, the connection
 // to the database the settings file names. A file that is not a Stadex
 // database is not opened. Throws stadex::Error; whatever existed before is
-// left as it was. A database that opens but cannot be written is open for
+// left as it was. A database that is missing, cannot be read or is too
+// damaged to open is told as such, with the archive copy to restore from;
+// the folder's own database, once gone, is made anew only when arch holds no
+// whole copy of it. A database that opens but cannot be written is open for
 // reading, with a notice.
 StartupReport startWorkstation(const QString &exeDir);
 

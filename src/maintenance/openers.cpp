@@ -74,9 +74,10 @@ void archiveDatabase(QWidget *)
     });
 }
 
-void restoreDatabase(QWidget *)
+bool restoreDatabase(QWidget *)
 {
-    guarded([] {
+    bool restored = false;
+    guarded([&restored] {
         const QString file = dialogs().openFile(QStringLiteral("Восстановить БД из архива"), archDir(),
                                                 QStringLiteral("Файл базы данных (*.db)"));
         if (file.isEmpty())
@@ -90,7 +91,10 @@ void restoreDatabase(QWidget *)
         }
         switch (result.outcome) {
         case RestoreOutcome::Restored:
-            if (result.reopenFailure.isEmpty())
+            // The restored file is opened for writing, whether a database was
+            // open before or not; success is said only when it opened.
+            restored = result.reopenFailure.isEmpty();
+            if (restored)
                 dialogs().information(QString::fromUtf8(upkeeptext::restoreDone));
             else
                 dialogs().error(result.reopenFailure);
@@ -106,6 +110,7 @@ void restoreDatabase(QWidget *)
             break;
         }
     });
+    return restored;
 }
 
 void compactDatabase(QWidget *)

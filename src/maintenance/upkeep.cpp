@@ -73,7 +73,39 @@ QString restoreAdvice(const QString &archDir)
     return QStringLiteral("Восстановите БД из архива: самая новая целая копия — %1.")
         .arg(QDir::toNativeSeparators(copy));
 }
+
+// What to do when the start cannot open the database.
+QString restoreAtStartAdvice(const QString &archDir)
+{
+    const QString copy = newestWholeArchive(archDir);
+    if (copy.isEmpty())
+        return QStringLiteral("Целой копии БД в папке %1 нет.").arg(QDir::toNativeSeparators(archDir));
+    return QStringLiteral("Восстановите БД из архива (меню \"Системные работы\", \"Восстановить БД из "
+                          "архива\"): самая новая целая копия — %1.")
+        .arg(QDir::toNativeSeparators(copy));
+}
 } // namespace
+
+QString unopenableAtStart(const QString &database, const QString &engineText, const QString &archDir)
+{
+    return QStringLiteral("База данных %1 повреждена и не открывается (%2). ")
+               .arg(QDir::toNativeSeparators(database), engineText)
+           + restoreAtStartAdvice(archDir);
+}
+
+QString missingAtStart(const QString &database, const QString &archDir)
+{
+    return QStringLiteral("Файл базы данных %1 не найден, база данных не открыта. ")
+               .arg(QDir::toNativeSeparators(database))
+           + restoreAtStartAdvice(archDir);
+}
+
+QString unreadableAtStart(const QString &database, const QString &archDir)
+{
+    return QStringLiteral("Нет права чтения файла базы данных %1, база данных не открыта. ")
+               .arg(QDir::toNativeSeparators(database))
+           + restoreAtStartAdvice(archDir);
+}
 
 QString damagedAtStart(const QString &database, const QString &archDir)
 {
@@ -113,15 +145,24 @@ void removeWithJournals(const QString &file)
 }
 
 namespace {
+// Tried rather than asked, so that it is this program's right that counts.
+bool readable(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly);
+}
+
 // A whole copy of `source` under `target`, made beside it first and renamed
-// into place, so that `target` is never a part of a copy.
+// into place, so that `target` is never a part of a copy. A source that
+// cannot be read gets `target` as a second name instead, as it is.
 bool copyWhole(const QString &source, const QString &target)
 {
     const QString part = target + QStringLiteral(".part");
     QFile::remove(part);
     if (!QFile::copy(source, part) || !syncFile(part) || !replaceFile(part, target, nullptr)) {
         QFile::remove(part);
-        return false;
+        return !readable(source)
+               && ::link(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
     }
     return true;
 }
@@ -242,7 +283,7 @@ QString workingDatabasePath()
 QString readOnlyNotice(const QString &database)
 {
     const QFileInfo file(database);
-    if (!file.isFile())
+    if (!file.isFile() || !readable(database))
         return {};
     QString denied;
     if (!writable(database))
@@ -315,6 +356,51 @@ void removeCompactionLeftover(const QString &database)
         removeWithJournals(temp);
 }
 } // namespace
+QString unopenedNotice(const QString &database, const QString &archDir)
+{
+    const QFileInfo file(database);
+    if (!file.exists())
+        return upkeeptext::missingAtStart(database, archDir);
+    if (!file.isFile())
+        return {};
+    if (!readable(database))
+        return upkeeptext::unreadableAtStart(database, archDir);
+    // The database's own word on the file, read without writing it.
+    const QString name = QStringLiteral("stadex-unopened-") + QUuid::createUuid().toString();
+    QString damage;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+        db.setDatabaseName(QUrl::fromLocalFile(file.absoluteFilePath()).toString(QUrl::FullyEncoded)
+                           + QStringLiteral("?mode=ro"));
+        QSqlError error;
+        if (!db.open()) {
+            error = db.lastError();
+        } else {
+            QSqlQuery query(db);
+            if (!query.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+                error = query.lastError();
+            } else {
+                query.finish();
+                if (!query.exec(QStringLiteral("pragma quick_check(1)"))) {
+                    error = query.lastError();
+                } else if (query.next() && query.value(0).toString() != u"ok") {
+                    damage = query.value(0).toString().section(u'\n', 0, 0);
+                }
+            }
+            query.finish();
+            db.close();
+        }
+        // SQLITE_CORRUPT and SQLITE_NOTADB.
+        const int code = error.nativeErrorCode().toInt() & 0xff;
+        if (code == 11 || code == 26)
+            damage = error.databaseText();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (damage.isEmpty())
+        return {};
+    return upkeeptext::unopenableAtStart(database, damage, archDir);
+}
 
 void removeLeftovers(const QString &exeDir)
 {
@@ -356,6 +442,8 @@ ConnectionPause::ConnectionPause(const QString &path)
     : m_path(path), m_wasOpen(dataMdl().isOpen()), m_readOnly(dataMdl().readOnly())
 {
     dataMdl().close(true);
+    if (!dataMdl().holdsLockOf(path))
+        m_lock = std::make_unique<FileLock>(TDataMdl::lockFileOf(path));
 }
 
 ConnectionPause::~ConnectionPause()
@@ -371,6 +459,8 @@ ConnectionPause::~ConnectionPause()
 
 void ConnectionPause::reopen()
 {
+    // The data module takes the hold over.
+    m_lock.reset();
     dataMdl().open(m_path, m_readOnly ? TDataMdl::Access::ReadOnly : TDataMdl::Access::ReadWrite);
 }
 
@@ -563,6 +653,8 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
         return result;
     };
     ConnectionPause pause(database);
+    if (pause.refused())
+        return fail(QStringLiteral("база данных занята другой программой"));
     if (QFileInfo(database).isFile()) {
         ExclusiveHold hold(database);
         if (hold.busy())

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/filelock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace stadex {
 
@@ -12,8 +15,8 @@ namespace stadex {
 QString workingDatabasePath();
 
 // The notice of a database that cannot be written (the file or its folder),
-// which the start opens for reading only; empty when it can be written or is
-// not there.
+// which the start opens for reading only; empty when it can be written, is
+// not there, or cannot be read either (the start does not open it then).
 QString readOnlyNotice(const QString &database);
 
 // The newest archive copy in archDir that is a whole Stadex database; empty
@@ -26,6 +29,11 @@ QString newestWholeArchive(const QString &archDir);
 // database's; compactFile and removeLeftovers then leave the file alone
 // while a program works on it.
 QString compactionFileOf(const QString &database);
+// Why the working database does not open, in the operator's words, with the
+// newest whole copy in archDir to restore from: the file is not there,
+// cannot be read, or is damaged (the database's own text in parentheses).
+// Empty for any other cause, such as a file that is no Stadex database.
+QString unopenedNotice(const QString &database, const QString &archDir);
 
 // Removes what the program's own jobs leave when they are killed before
 // their last rename, and nothing else: in the program folder stadex.db.part
@@ -37,8 +45,9 @@ QString compactionFileOf(const QString &database);
 void removeLeftovers(const QString &exeDir);
 
 // Closes the connection for the life of the object, keeping the database
-// held; resume() opens it again on the same file, as it was opened, when it
-// was open before.
+// held (a database the connection was not open on is held from here on);
+// resume() opens it again on the same file, as it was opened, when it was
+// open before.
 class ConnectionPause {
 public:
     explicit ConnectionPause(const QString &path);
@@ -51,8 +60,16 @@ public:
     // Opens the connection again; the operator's text of the failure, empty
     // when it opened or was not open before.
     QString resume();
-    // The file was replaced by a whole one: it opens for writing again.
-    void replaced() { m_readOnly = false; }
+    // The file was replaced by a whole one: it opens for writing, also when
+    // the connection was not open before (the old file was missing or did
+    // not open).
+    void replaced()
+    {
+        m_readOnly = false;
+        m_wasOpen = true;
+    }
+    // Another program holds the database.
+    bool refused() const { return m_lock && m_lock->refused(); }
 
 private:
     void reopen();
@@ -60,6 +77,8 @@ private:
     QString m_path;
     bool m_wasOpen = false;
     bool m_readOnly = false;
+    // The hold on a database the connection was not open on.
+    std::unique_ptr<FileLock> m_lock;
 };
 
 // Holds a database file exclusively for the life of the object: no other
@@ -186,6 +205,9 @@ QString compacted(const QString &databaseFileName);
 extern const char clearQuestion[];
 QString reopenFailed(const QString &why);
 QString damagedAtStart(const QString &database, const QString &archDir);
+QString unopenableAtStart(const QString &database, const QString &engineText, const QString &archDir);
+QString missingAtStart(const QString &database, const QString &archDir);
+QString unreadableAtStart(const QString &database, const QString &archDir);
 QString archiveDamaged(const QString &database, const QString &archDir);
 QString compactDamaged(const QString &database, const QString &archDir);
 } // namespace upkeeptext

@@ -28,7 +28,9 @@ void openStatusReport(QWidget *parent);
 void receiveData(QWidget *parent, QPlainTextEdit *log);
 void sendData(QWidget *parent, QPlainTextEdit *log);
 void archiveDatabase(QWidget *parent);
-void restoreDatabase(QWidget *parent);
+// True when a copy took the database's place and the connection is open on
+// it for writing.
+bool restoreDatabase(QWidget *parent);
 void compactDatabase(QWidget *parent);
 void clearDatabase(QWidget *parent);
 

@@ -4,6 +4,7 @@
 #include "app/mainwindow.h"
 #include "app/startup.h"
 #include "entry/formcorrecttable14.h"
+#include "maintenance/upkeep.h"
 #include "app/demodata.h"
 #include "datarows.h"
 #include "platform/state.h"
@@ -81,6 +82,7 @@ private slots:
     void informationMemoWrapsLongLines();
     void longNameShowsItsStart_data();
     void longNameShowsItsStart();
+    void restoreStartsTheWindowOver();
 };
 
 void MainWindowTest::menuBarInOrder()
@@ -430,6 +432,43 @@ void MainWindowTest::longNameShowsItsStart()
     list->clearFocus();
     QCOMPARE(edit->cursorPosition(), 0);
     QCOMPARE(list->currentText(), name);
+}
+
+// After a restore the window is as after a start on the restored database:
+// the key chosen on the replaced one is gone, and a copy without settings
+// asks for them.
+void MainWindowTest::restoreStartsTheWindowOver()
+{
+    Workplace place(Workplace::Seed::Books);
+    const QString copy = archiveCopy(place.path("stadex.db"), place.path("arch"), place.clock.now()).copy;
+    QCOMPARE(storeSettingsRow("Воронежская область", "2025"), SettingsOutcome::Saved);
+    TFormMain window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.findChild<QAction *>("Action1")->trigger();
+    auto *region = window.findChild<QLabel *>("lblRegion");
+    auto *year = window.findChild<QLabel *>("lblYear");
+    auto *districts = window.findChild<QComboBox *>("cbRajon");
+    QCOMPARE(region->text(), QString("Воронежская область"));
+    QCOMPARE(year->text(), QString("2025"));
+    QVERIFY(districts->count() > 0);
+    QCOMPARE(appState().key.kobl, QString("36"));
+
+    place.dialogs.clear();
+    place.dialogs.queueFile(copy);
+    place.dialogs.queueAnswer(true);
+    window.findChild<QAction *>("Action16")->trigger();
+    QCOMPARE(place.dialogs.texts().mid(2),
+             (QStringList{"БД успешно восстановлена из копии.",
+                          "Выбирайте пункт меню НАСТРОЙКА и сделайте первоначальную настройку."}));
+    QCOMPARE(region->text(), QString());
+    QCOMPARE(year->text(), QString());
+    for (const char *list : {"cbRajon", "cbXoz", "cbKatXoz", "cbKodPor", "cbTyp"})
+        QVERIFY2(window.findChild<QComboBox *>(list)->count() == 0, list);
+    QVERIFY(!window.findChild<QWidget *>("btnChoose")->isEnabled());
+    QCOMPARE(appState().key.kobl, QString());
+    QCOMPARE(window.prompt(), QString("Выбирайте нужный пункт меню."));
+    QCOMPARE(window.databasePanel(), "Рабочая БД  " + place.path("stadex.db"));
 }
 
 QTEST_MAIN(MainWindowTest)

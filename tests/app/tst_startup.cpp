@@ -1,12 +1,17 @@
 #include "platform/datamodule.h"
 #include "platform/errors.h"
+#include "app/formoption.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "maintenance/upkeep.h"
 #include "platform/state.h"
+#include "refbooks/keychoice.h"
 #include "unwritable.h"
 #include "workplace.h"
 
+#include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -36,7 +41,10 @@ void writeFile(const QString &path, const QByteArray &bytes = "x")
 class AsAnotherUser {
 public:
     static constexpr uid_t kNobody = 65534;
-    AsAnotherUser() : m_switched(geteuid() == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0) {}
+    explicit AsAnotherUser(bool wanted = true)
+        : m_switched(wanted && geteuid() == 0 && ::setegid(kNobody) == 0 && ::seteuid(kNobody) == 0)
+    {
+    }
     ~AsAnotherUser()
     {
         if (m_switched) {
@@ -50,6 +58,54 @@ public:
 private:
     bool m_switched;
 };
+
+// Gives the folder and all it holds to the other user, when the tests run as
+// root, so that the other user works in it as in a folder of their own.
+void giveToAnotherUser(const QString &folder)
+{
+    if (geteuid() != 0)
+        return;
+    QStringList paths{folder};
+    QDirIterator entries(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                         QDirIterator::Subdirectories);
+    while (entries.hasNext())
+        paths.append(entries.next());
+    for (const QString &path : std::as_const(paths))
+        QCOMPARE(::lchown(QFile::encodeName(path).constData(), AsAnotherUser::kNobody, AsAnotherUser::kNobody), 0);
+}
+
+QByteArray bytesOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// The years of the settings rows of the file, read apart from the working
+// connection.
+QStringList storedYears(const QString &path)
+{
+    QStringList years;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "apart");
+        db.setDatabaseName(path);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec("select god from k1obl");
+            while (query.next())
+                years.append(query.value(0).toString());
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("apart");
+    return years;
+}
 } // namespace
 
 class StartupTest : public QObject {
@@ -74,6 +130,8 @@ private slots:
     void leftoversBesideAWorkingDatabaseElsewhere_data();
     void leftoversBesideAWorkingDatabaseElsewhere();
     void workingDatabaseNamedLikeACompactionFileStays();
+    void databaseThatDoesNotOpenIsRestoredAndWorkedOn_data();
+    void databaseThatDoesNotOpenIsRestoredAndWorkedOn();
 };
 
 void StartupTest::firstStartPreparesTheFolder()
@@ -503,6 +561,112 @@ void StartupTest::workingDatabaseNamedLikeACompactionFileStays()
     QVERIFY(dataMdl().isOpen());
     QCOMPARE(dataMdl().path(), working);
     QVERIFY(dataMdl().scalar("select count(*) from spobl").toInt() > 0);
+}
+
+void StartupTest::databaseThatDoesNotOpenIsRestoredAndWorkedOn_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("working"); // the database stadex.ini names
+    QTest::addColumn<bool>("copyInArch");
+    QTest::addColumn<bool>("settingsInCopy");
+    QTest::addColumn<QString>("notice");
+    const QString advice = "Восстановите БД из архива (меню \"Системные работы\", \"Восстановить БД из "
+                           "архива\"): самая новая целая копия — %copy.";
+    const QString damaged = "База данных %db повреждена и не открывается (database disk image is malformed). ";
+    QTest::newRow("damaged schema") << "damaged" << "stadex.db" << true << true << damaged + advice;
+    QTest::newRow("damaged schema, a copy without settings")
+        << "damaged" << "stadex.db" << true << false << damaged + advice;
+    QTest::newRow("damaged schema, no whole copy in arch")
+        << "damaged" << "stadex.db" << false << true << damaged + "Целой копии БД в папке %arch нет.";
+    const QString missing = "Файл базы данных %db не найден, база данных не открыта. ";
+    QTest::newRow("missing") << "missing" << "stadex.db" << true << true << missing + advice;
+    QTest::newRow("missing, another file named in stadex.ini")
+        << "missing" << "data/w1.db" << true << true << missing + advice;
+    QTest::newRow("unreadable") << "unreadable" << "stadex.db" << true << true
+                                << "Нет права чтения файла базы данных %db, база данных не открыта. " + advice;
+}
+
+// The operator's road when the working database does not open: the start
+// says why and names the copy, the restore opens the copy at once, and the
+// work goes on in it.
+void StartupTest::databaseThatDoesNotOpenIsRestoredAndWorkedOn()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, working);
+    QFETCH(bool, copyInArch);
+    QFETCH(bool, settingsInCopy);
+    QFETCH(QString, notice);
+    Workplace place(settingsInCopy ? Workplace::Seed::BooksAndSettings : Workplace::Seed::Books);
+    const QString arch = place.path("arch");
+    const QString db = place.path(working);
+    if (working != "stadex.db") {
+        QVERIFY(QDir().mkpath(place.path("data")));
+        QVERIFY(QFile::copy(place.path("stadex.db"), db));
+        writeIniPath(place.home(), working);
+        startWorkstation(place.home());
+        QCOMPARE(dataMdl().path(), db);
+    }
+    const QString copy = copyInArch ? archiveCopy(db, arch, place.clock.now()).copy : QString();
+    if (!settingsInCopy)
+        QCOMPARE(storeSettingsRow("Воронежская область", "2025"), SettingsOutcome::Saved);
+    dataMdl().close();
+    const QByteArray before = bytesOf(db);
+    if (fault == "damaged") {
+        QByteArray bytes = before;
+        bytes.replace(100, 12, QByteArray(12, '\xff'));
+        writeBytes(db, bytes);
+    } else if (fault == "missing") {
+        QVERIFY(QFile::remove(db));
+    } else {
+        giveToAnotherUser(place.home());
+        QVERIFY(QFile::setPermissions(db, {}));
+    }
+    const QByteArray faulty = fault == "unreadable" ? before : bytesOf(db);
+    notice.replace("%db", db).replace("%copy", copy).replace("%arch", arch);
+    place.dialogs.clear();
+
+    TFormMain window;
+    const AsAnotherUser other(fault == "unreadable");
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(place.dialogs.texts(), QStringList{notice});
+    QCOMPARE(place.dialogs.shown().first().kind, ScriptedDialogs::Kind::Error);
+    QVERIFY(!dataMdl().isOpen());
+    QCOMPARE(window.databasePanel(), "Рабочая БД  " + db);
+    // The lost file is not given anew as an empty database.
+    QCOMPARE(QFileInfo::exists(db), fault != "missing");
+    if (!copyInArch)
+        return;
+
+    place.dialogs.clear();
+    place.dialogs.queueFile(copy);
+    place.dialogs.queueAnswer(true);
+    window.findChild<QAction *>("Action16")->trigger();
+    QStringList told = place.dialogs.texts();
+    QCOMPARE(told.takeFirst(), QString()); // the open-file dialog
+    QCOMPARE(told.takeFirst(), "Вы действительно хотите восстановиться из " + copy + "?");
+    QStringList after{"БД успешно восстановлена из копии."};
+    if (!settingsInCopy)
+        after.append("Выбирайте пункт меню НАСТРОЙКА и сделайте первоначальную настройку.");
+    QCOMPARE(told, after);
+    // Open for writing on the database stadex.ini names, as after a start.
+    QVERIFY(dataMdl().isOpen());
+    QVERIFY(!dataMdl().readOnly());
+    QCOMPARE(dataMdl().path(), db);
+    QCOMPARE(window.databasePanel(), "Рабочая БД  " + db);
+    QCOMPARE(window.prompt(), QString("Выбирайте нужный пункт меню."));
+    QCOMPARE(readSettingsRow().year, settingsInCopy ? QString("2025") : QString());
+
+    QCOMPARE(storeSettingsRow("Воронежская область", "2024"), SettingsOutcome::Saved);
+    QCOMPARE(readSettingsRow().year, QString("2024"));
+    QCOMPARE(storedYears(db), QStringList{"2024"});
+    // The file that did not open is kept in arch as it lay.
+    if (fault != "missing") {
+        const QString kept = arch + "/stadex031125140509.db";
+        QCOMPARE(QFileInfo(kept).size(), qint64(faulty.size()));
+        if (fault == "damaged")
+            QCOMPARE(bytesOf(kept), faulty);
+    }
 }
 
 QTEST_MAIN(StartupTest)

@@ -119,6 +119,7 @@ private slots:
     void restoreOverADamagedDatabaseKeepsIt();
     void restoreWhereTheDatabaseWasGoneLeavesItsWalOut();
     void restoreOfAReadOnlyArchiveGivesAWritableDatabase();
+    void restoreIntoADatabaseAnotherProgramHoldsIsRefused();
     void compactionKeepsTheRowsAndArchivesTheOldFile();
     void compactionWithoutDatabaseFile();
     void compactionWhoseArchiveFails();
@@ -417,6 +418,31 @@ void TestUpkeep::restoreOfAReadOnlyArchiveGivesAWritableDatabase()
     QVERIFY(QFile::permissions(place.path("stadex.db")) & QFileDevice::WriteOwner);
     putKey("tabl1", 2);
     QCOMPARE(count("tabl1"), 2);
+}
+
+void TestUpkeep::restoreIntoADatabaseAnotherProgramHoldsIsRefused()
+{
+    Workplace place;
+    putKey("tabl1", 1);
+    archiveDatabase(nullptr);
+    const QString copy = place.path("arch/stadex0311251405.db");
+    putKey("tabl1", 2);
+    const QString db = place.path("stadex.db");
+    // This program's start did not open it: another program works on it.
+    dataMdl().close();
+    const FileLock other(TDataMdl::lockFileOf(db));
+    QCOMPARE(other.state(), FileLock::State::Held);
+    const QByteArray before = fileBytes(db);
+    const QStringList archived = QDir(place.path("arch")).entryList(QDir::Files);
+    place.dialogs.clear();
+    place.dialogs.queueFile(copy);
+    place.dialogs.queueAnswer(true);
+    restoreDatabase(nullptr);
+    QCOMPARE(place.dialogs.texts().last(),
+             QString("Не удалось восстановить БД, возможно БД занята, освободите и попробуйте еще раз!"));
+    QCOMPARE(fileBytes(db), before);
+    QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files), archived);
+    QVERIFY(!dataMdl().isOpen());
 }
 
 void TestUpkeep::compactionKeepsTheRowsAndArchivesTheOldFile()
