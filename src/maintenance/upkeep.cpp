@@ -339,8 +339,9 @@ bool sameFile(const QString &a, const QString &b) { return TDataMdl::lockFileOf(
 // Removes what a killed compaction of the database left, when nobody works
 // on the database and its compaction file is no program's database: not this
 // one's (a stadex.ini may name any file) and not another's (it holds the
-// file's lock).
-void removeCompactionLeftover(const QString &database)
+// file's lock). heldHere: this program holds the database already (a job's
+// pause of the connection), so the database's lock is not asked again.
+void removeCompactionLeftover(const QString &database, bool heldHere = false)
 {
     const QString temp = compactionFileOf(database);
     bool left = false;
@@ -348,9 +349,11 @@ void removeCompactionLeftover(const QString &database)
         left = left || QFileInfo::exists(temp + QLatin1String(suffix));
     if (!left || sameFile(temp, workingDatabasePath()))
         return;
-    const DatabaseLockProbe owner(database);
-    if (owner.refused())
-        return;
+    if (!heldHere) {
+        const DatabaseLockProbe owner(database);
+        if (owner.refused())
+            return;
+    }
     const DatabaseLockProbe other(temp);
     if (!other.refused())
         removeWithJournals(temp);
@@ -697,7 +700,7 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
     // the database builds or removes it.
     const QString temp = compactionFileOf(database);
     if (!QFileInfo(database).isFile()) {
-        removeCompactionLeftover(database);
+        removeCompactionLeftover(database, !pause.refused());
         result.outcome = CompactOutcome::NotFound;
         return result;
     }
