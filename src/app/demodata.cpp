@@ -2,6 +2,7 @@
 
 #include "platform/datamodule.h"
 #include "app/startup.h"
+#include "maintenance/synthetic.h"
 #include "platform/errors.h"
 
 #include <QDir>
@@ -89,6 +90,13 @@ bool createDemoFolder(const QString &folder)
     TDataMdl::createDatabase(path);
     dataMdl().open(path);
     seedReferenceBooks(true);
+    SyntheticRegion tables;
+    tables.region = demo::kRegion;
+    tables.year = demo::kYear;
+    tables.keys = demo::kKeys;
+    tables.keysPerFarm = 6;
+    tables.booksPlaces = true;
+    fillSyntheticRegion(tables);
     dataMdl().close();
     return true;
 }

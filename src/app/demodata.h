@@ -14,6 +14,7 @@ constexpr int kBreedBlackPied = 1; // "Черно-пестрая"
 constexpr int kTypeBlackPiedVrn = 11; // "Воронежский тип", of breed 1
 constexpr int kBreedHolstein = 2;  // "Голштинская"
 constexpr int kTypeHolsteinRed = 21;
+constexpr int kKeys = 30; // keys the demo folder stores: six to each of its five farms
 }
 
 // Writes the reference books of the demo region and, when withSettings, its
@@ -21,7 +22,10 @@ constexpr int kTypeHolsteinRed = 21;
 void seedReferenceBooks(bool withSettings = true);
 
 // Creates a program folder with a fresh database seeded as above, unless the
-// folder exists already. Returns true when it was created.
+// folder exists already, and stores the eighteen tables of kKeys keys of the
+// region and year on the farms of its books, every key passing its tables'
+// rules and all links, so that the keys can be opened and the region summed
+// at once. Returns true when it was created.
 bool createDemoFolder(const QString &folder);
 
 } // namespace stadex

@@ -514,6 +514,22 @@ KeyPlace placeOf(const SyntheticRegion &spec, int i)
     return {1 + i / perDistrict, farm, kCategories[farm % std::size(kCategories)], kBreeds[breed]};
 }
 
+// The keys on the farms the books hold for the region, in the order of their
+// codes: keysPerFarm breeds or breed types to a farm, a category to a farm
+// in turn, `keys` at most.
+QList<KeyPlace> bookPlaces(const SyntheticRegion &spec)
+{
+    const int perFarm = std::clamp(spec.keysPerFarm, 1, int(std::size(kBreeds)));
+    QList<KeyPlace> places;
+    QSqlQuery farms = dataMdl().run(QStringLiteral("select kodraj, kodx from kodxoz where kodr=? order by kodraj, kodx"),
+                                    {spec.region});
+    for (int f = 0; farms.next(); ++f)
+        for (int slot = 0; slot < perFarm && places.size() < spec.keys; ++slot)
+            places.append({farms.value(0).toInt(), farms.value(1).toInt(),
+                           kCategories[f % std::size(kCategories)], kBreeds[(f + slot) % std::size(kBreeds)]});
+    return places;
+}
+
 } // namespace
 
 QList<BrokenLink> fillSyntheticRegion(const SyntheticRegion &spec)
@@ -525,14 +541,18 @@ QList<BrokenLink> fillSyntheticRegion(const SyntheticRegion &spec)
     for (const ReportTable &table : reportTables())
         db.run(QStringLiteral("delete from \"%1\" where kobl=? and god=?").arg(table.dataTable),
                {spec.region, spec.year});
-    db.run(QStringLiteral("delete from kodxoz where kodr=?"), {spec.region});
-    db.run(QStringLiteral("delete from kodra where kodr=?"), {spec.region});
-    {
+    QList<KeyPlace> places;
+    if (spec.booksPlaces) {
+        places = bookPlaces(spec);
+    } else {
+        for (int i = 0; i < spec.keys; ++i)
+            places.append(placeOf(spec, i));
+        db.run(QStringLiteral("delete from kodxoz where kodr=?"), {spec.region});
+        db.run(QStringLiteral("delete from kodra where kodr=?"), {spec.region});
         QSqlQuery district = db.prepare(QStringLiteral("insert into kodra (kodr, kodraj, im) values (?, ?, ?)"));
         QSqlQuery farm = db.prepare(QStringLiteral("insert into kodxoz (kodr, kodraj, kodx, im) values (?, ?, ?, ?)"));
         int lastDistrict = 0, lastFarm = 0;
-        for (int i = 0; i < spec.keys; ++i) {
-            const KeyPlace place = placeOf(spec, i);
+        for (const KeyPlace &place : places) {
             if (place.district != lastDistrict) {
                 district.bindValue(0, spec.region);
                 district.bindValue(1, place.district);
@@ -553,10 +573,11 @@ QList<BrokenLink> fillSyntheticRegion(const SyntheticRegion &spec)
     }
 
     // The keys that break a link: spread evenly over the region.
+    const int keys = int(places.size());
     QHash<int, int> breakAt;
-    const int broken = std::clamp(spec.brokenLinks, 0, spec.keys);
+    const int broken = std::clamp(spec.brokenLinks, 0, keys);
     for (int b = 0; b < broken; ++b)
-        breakAt.insert(int(qint64(b) * spec.keys / broken), b % int(std::size(kBreakers)));
+        breakAt.insert(int(qint64(b) * keys / broken), b % int(std::size(kBreakers)));
 
     struct Insert {
         const ReportTable *table;
@@ -575,8 +596,8 @@ QList<BrokenLink> fillSyntheticRegion(const SyntheticRegion &spec)
     }
 
     QList<BrokenLink> brokenKeys;
-    for (int i = 0; i < spec.keys; ++i) {
-        const KeyPlace place = placeOf(spec, i);
+    for (int i = 0; i < keys; ++i) {
+        const KeyPlace &place = places.at(i);
         const QVariantList key{spec.region, place.district, place.farm, place.category,
                                place.breed.breed, place.breed.type, spec.year};
         Plan plan = planOf(dice);
