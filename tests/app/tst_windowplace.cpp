@@ -11,7 +11,9 @@
 #include "workplace.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -25,7 +27,14 @@ namespace {
 struct Seen {
     QString name;
     QRect frame;
+    QRect geometry;
+    QPixmap picture;
 };
+
+Seen seenNow(QWidget *window)
+{
+    return {window->objectName(), window->frameGeometry(), window->geometry(), window->grab()};
+}
 
 // Runs a command that shows a window modally and notes the first window shown.
 Seen seenModal(const std::function<void()> &open)
@@ -33,7 +42,7 @@ Seen seenModal(const std::function<void()> &open)
     Seen seen;
     ModalCloser closer([&seen](QWidget *window) {
         if (seen.name.isEmpty())
-            seen = {window->objectName(), window->frameGeometry()};
+            seen = seenNow(window);
     });
     open();
     return seen;
@@ -44,12 +53,31 @@ Seen seenShown(QWidget *window)
     if (!window)
         return {};
     QCoreApplication::processEvents();
-    return {window->objectName(), window->frameGeometry()};
+    return seenNow(window);
 }
 
 using Opener = std::function<Seen(TFormMain &)>;
 
 QScreen *secondScreen() { return QGuiApplication::screens().value(1); }
+
+// Writes a picture of the screen, the main window and the window opened on
+// it, when STADEX_SNAPSHOTS names a folder.
+void snapshot(const QRect &screen, QWidget *main, const Seen &seen)
+{
+    const QString folder = qEnvironmentVariable("STADEX_SNAPSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QPixmap picture(screen.size());
+    picture.fill(Qt::darkCyan);
+    QPainter painter(&picture);
+    painter.drawPixmap(main->geometry().topLeft() - screen.topLeft(), main->grab());
+    painter.setPen(Qt::black);
+    painter.drawRect(seen.frame.translated(-screen.topLeft()).adjusted(0, 0, -1, -1));
+    painter.drawPixmap(seen.geometry.topLeft() - screen.topLeft(), seen.picture);
+    painter.end();
+    picture.save(QDir(folder).filePath(QStringLiteral("placed-%1.png").arg(seen.name)));
+}
 
 } // namespace
 
@@ -142,6 +170,7 @@ void WindowPlaceTest::opensCentredOnTheMainWindowsScreen()
 
     const Seen seen = open(main);
     QCOMPARE(seen.name, window);
+    snapshot(screen, &main, seen);
     const QPoint offset = seen.frame.center() - screen.center();
     QVERIFY2(qAbs(offset.x()) <= 3 && qAbs(offset.y()) <= 3,
              qPrintable(QStringLiteral("%1 stands at %2,%3 %4 × %5; the screen's middle is %6,%7")
