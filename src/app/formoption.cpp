@@ -7,6 +7,7 @@
 #include "platform/state.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
+#include "platform/services.h"
 #include "platform/widgets.h"
 
 #include <QComboBox>
@@ -85,16 +86,12 @@ TFormOption::TFormOption(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Настройка программы"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(394, 361);
 
     auto *regionLabel = new QLabel(QStringLiteral("Выбор региона"), this);
     m_region = editableList(this, QStringLiteral("cbChsReg"));
 
     auto *yearLabel = new QLabel(QStringLiteral("Выбор года"), this);
     m_year = editableList(this, QStringLiteral("cbChsYear"));
-    for (int year = 2006; year <= 2025; ++year)
-        m_year->addItem(QString::number(year));
-    m_year->setCurrentIndex(-1);
 
     auto *save = new QPushButton(QStringLiteral("Сохранить"), this);
     save->setObjectName(QStringLiteral("Button1"));
@@ -119,6 +116,8 @@ TFormOption::TFormOption(QWidget *parent) : QDialog(parent)
     grid->addWidget(choosePath, 8, 0);
     grid->addWidget(savePath, 8, 1);
     grid->setRowStretch(9, 1);
+    // The designed client area, larger only where a font needs more room.
+    setFixedSize(QSize(386, 327).expandedTo(grid->totalMinimumSize()));
 
     connect(save, &QPushButton::clicked, this, &TFormOption::Button1Click);
     connect(choosePath, &QPushButton::clicked, this, &TFormOption::btnChoosePathClick);
@@ -145,6 +144,11 @@ void TFormOption::fill()
     const SettingsRow row = readSettingsRow();
     m_region->setCurrentIndex(m_region->findText(row.regionName, Qt::MatchExactly));
     m_region->setEditText(row.regionName);
+    // The years from 2006 to this one, the stored one among them; any other
+    // may be typed.
+    m_year->clear();
+    m_year->addItems(offeredYears(2006, clock().now().date().year(), row.year));
+    m_year->setCurrentIndex(m_year->findText(row.year.trimmed(), Qt::MatchExactly));
     m_year->setEditText(row.year);
 }
 

@@ -596,6 +596,7 @@ void TFormMain::Action20Execute()
             connect(m_formOption, &TFormOption::databaseChanged, m_panel1, &ElidedLabel::setWholeText);
         }
         m_formOption->setPath(appState().dbPathFromIni);
+        centreOnScreen(m_formOption);
         m_formOption->exec();
     });
 }
@@ -619,6 +620,7 @@ void TFormMain::N30Click()
     guarded([this] {
         if (!m_aboutBox)
             m_aboutBox = new TAboutBox(this);
+        centreOnScreen(m_aboutBox);
         m_aboutBox->exec();
     });
 }

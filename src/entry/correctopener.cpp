@@ -2,6 +2,7 @@
 
 #include "entry/formcorrect.h"
 #include "platform/guard.h"
+#include "platform/widgets.h"
 
 namespace stadex {
 
@@ -10,6 +11,7 @@ void openCorrectionBrowser(QWidget *parent)
     TFormCorrect *form = ensureFormCorrect(parent);
     if (!guarded([form] { form->FormShow(); }))
         return;
+    centreOnScreen(form);
     form->exec();
 }
 

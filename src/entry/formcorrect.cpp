@@ -515,6 +515,7 @@ void TFormCorrect::SpdBtnEditClick()
                                + reportTable(m_selector).label);
     }
     editor->openOn(old);
+    centreOnScreen(editor);
     editor->exec();
 }
 

@@ -15,7 +15,6 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QToolButton>
-#include <algorithm>
 #include <optional>
 
 namespace stadex {
@@ -54,23 +53,6 @@ QString code(const std::optional<int> &value)
 }
 
 } // namespace
-
-QStringList offeredYears(int currentYear, const QString &keyYear)
-{
-    QList<int> years;
-    for (int year = 2000; year <= currentYear; ++year)
-        years.append(year);
-    bool isNumber = false;
-    const int own = keyYear.toInt(&isNumber);
-    if (isNumber && !years.contains(own)) {
-        years.append(own);
-        std::sort(years.begin(), years.end());
-    }
-    QStringList texts;
-    for (int year : std::as_const(years))
-        texts.append(QString::number(year));
-    return texts;
-}
 
 TFormEditTitleTable *formEditTitleTable()
 {
@@ -192,7 +174,8 @@ void TFormEditTitleTable::openOn(const OldHeader &old)
     refill(m_cbKodPor, sortedRussian(column(QStringLiteral("select im from sppor"))));
     fillTypes(appState().key.kpor);
     m_cbYear->clear();
-    m_cbYear->addItems(offeredYears(clock().now().date().year(), old.year));
+    // The editor offers every year from 2000, the key's own among them.
+    m_cbYear->addItems(offeredYears(2000, clock().now().date().year(), old.year));
 
     choose(m_cbRegion, old.region);
     choose(m_cbRajon, old.district);
@@ -313,8 +296,10 @@ void openKeyEditorForAllTables(QWidget *parent)
                         s.curTypName, s.key.god});
         editor->setWindowTitle(QStringLiteral("Редактирование заголовка всех таблиц сразу"));
     });
-    if (opened)
+    if (opened) {
+        centreOnScreen(editor);
         editor->exec();
+    }
     // The entry window closes together with the editor.
     if (parent)
         parent->window()->close();

@@ -56,10 +56,6 @@ private:
     QComboBox *m_cbRegion, *m_cbRajon, *m_cbXoz, *m_cbKatXoz, *m_cbKodPor, *m_cbTyp, *m_cbYear;
 };
 
-// The years the editor offers, in order: 2000 to the current year, and the
-// key's own year wherever it lies.
-QStringList offeredYears(int currentYear, const QString &keyYear);
-
 // The editor's single instance, created on first use and kept.
 TFormEditTitleTable *formEditTitleTable();
 

@@ -481,23 +481,54 @@ public:
     }
 };
 
+// The page's error memo and its print button.
+void makeMemo(const ReportTable &table, EntryPage &page, QWidget *parent)
+{
+    page.print = new QPushButton(QStringLiteral("Печать"), parent);
+    page.print->setObjectName(QStringLiteral("BitBtnPrint") + table.label);
+    page.memo = new QPlainTextEdit(parent);
+    page.memo->setObjectName(table.memoName);
+    page.memo->setReadOnly(true);
+    page.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+// A memo with a place of its own stands there among the cells: its
+// headings right above it, "Печать" right below it.
+QSize placeMemoBeside(const ReportTable &table, EntryPage &page, QWidget *body, QSize extent)
+{
+    const QRect place = table.memoPlace;
+    if (table.memoName.isEmpty() || place.isEmpty())
+        return extent;
+    makeMemo(table, page, body);
+    page.memo->setGeometry(place);
+    int top = place.top() - 2;
+    for (auto text = table.memoHeadings.crbegin(); text != table.memoHeadings.crend(); ++text) {
+        QLabel *heading = label(*text, body);
+        heading->setWordWrap(true);
+        const int height = heading->heightForWidth(place.width());
+        top -= height;
+        heading->setGeometry(place.left(), top, place.width(), height);
+    }
+    const QSize button = page.print->sizeHint().expandedTo(QSize(75, 25));
+    page.print->setGeometry(place.left(), place.bottom() + 1 + 6, button.width(), button.height());
+    return extent.expandedTo(QSize(qMax(place.right(), page.print->geometry().right()) + 1,
+                                   page.print->geometry().bottom() + 1 + 4));
+}
+
+// The usual memo runs across the page's foot, its headings and "Печать" on
+// its left.
 void placeMemo(const ReportTable &table, EntryPage &page, QVBoxLayout *column)
 {
-    if (table.memoName.isEmpty())
+    if (table.memoName.isEmpty() || !table.memoPlace.isEmpty())
         return;
     auto *row = new QHBoxLayout;
     auto *headings = new QVBoxLayout;
     for (const QString &text : table.memoHeadings)
         headings->addWidget(label(text, page.widget));
-    page.print = new QPushButton(QStringLiteral("Печать"), page.widget);
-    page.print->setObjectName(QStringLiteral("BitBtnPrint") + table.label);
+    makeMemo(table, page, page.widget);
     headings->addWidget(page.print);
     headings->addStretch();
     row->addLayout(headings);
-    page.memo = new QPlainTextEdit(page.widget);
-    page.memo->setObjectName(table.memoName);
-    page.memo->setReadOnly(true);
-    page.memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (table.memoLines > 0) {
         page.memo->document()->setDocumentMargin(2);
         const int margins = 2 * (page.memo->frameWidth() + qCeil(page.memo->document()->documentMargin()));
@@ -540,8 +571,8 @@ EntryPage buildEntryPage(const ReportTable &table, int editButtonsNumber, QWidge
 
     auto *body = new QWidget(page.widget);
     const int top = placeBreedPick(table, page, body, placeHeader(table, page, body));
-    const QSize extent =
-        placeRowList(table, page, body, placeCells(table, page, body, top, rules));
+    const QSize extent = placeMemoBeside(
+        table, page, body, placeRowList(table, page, body, placeCells(table, page, body, top, rules)));
     body->setFixedSize(extent.expandedTo(QSize(862, 0)));
     auto *scroll = new CellsArea(page.widget);
     scroll->setFrameShape(QFrame::NoFrame);

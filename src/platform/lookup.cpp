@@ -69,4 +69,21 @@ QStringList sortedRussian(QStringList names)
     return names;
 }
 
+QStringList offeredYears(int firstYear, int currentYear, const QString &ownYear)
+{
+    QList<int> years;
+    for (int year = firstYear; year <= currentYear; ++year)
+        years.append(year);
+    bool isNumber = false;
+    const int own = ownYear.trimmed().toInt(&isNumber);
+    if (isNumber && !years.contains(own)) {
+        years.append(own);
+        std::sort(years.begin(), years.end());
+    }
+    QStringList texts;
+    for (int year : std::as_const(years))
+        texts.append(QString::number(year));
+    return texts;
+}
+
 } // namespace stadex

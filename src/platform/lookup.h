@@ -22,4 +22,8 @@ std::optional<int> breedTypeCode(int breed, const QString &name);
 // Sorts names as a Russian reader expects.
 QStringList sortedRussian(QStringList names);
 
+// The years a year list offers, in order: the first year to the current one,
+// and the given year wherever it lies (a text that is no year adds nothing).
+QStringList offeredYears(int firstYear, int currentYear, const QString &ownYear);
+
 } // namespace stadex

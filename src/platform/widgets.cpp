@@ -1,12 +1,17 @@
 #include "platform/widgets.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QScreen>
 #include <QTableView>
+#include <QWindow>
 
 namespace stadex {
 
@@ -155,6 +160,74 @@ void selectAllOnClick(QLineEdit *edit)
 {
     static SelectOnClick *filter = new SelectOnClick;
     edit->installEventFilter(filter);
+}
+
+namespace {
+
+// The window whose screen a new window opens on: the top of the window's
+// chain of parents, or else the application's main window when it is shown.
+QWidget *anchorOf(const QWidget *window)
+{
+    QWidget *top = window->parentWidget();
+    while (top && top->parentWidget())
+        top = top->parentWidget();
+    if (top)
+        return top;
+    for (QWidget *candidate : QApplication::topLevelWidgets()) {
+        if (candidate != window && candidate->isVisible() && qobject_cast<QMainWindow *>(candidate))
+            return candidate;
+    }
+    return nullptr;
+}
+
+QScreen *screenOf(const QWidget *anchor)
+{
+    if (anchor) {
+        if (QScreen *shown = QGuiApplication::screenAt(anchor->frameGeometry().center()))
+            return shown;
+        if (QScreen *shown = anchor->screen())
+            return shown;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+QMargins frameOf(const QWidget *widget)
+{
+    const QWindow *handle = widget ? widget->windowHandle() : nullptr;
+    return handle && handle->isVisible() ? handle->frameMargins() : QMargins();
+}
+
+} // namespace
+
+void centreOnScreen(QWidget *window)
+{
+    if (!window || !window->isWindow() || window->isVisible())
+        return;
+    const QWidget *anchor = anchorOf(window);
+    const QScreen *screen = screenOf(anchor);
+    if (!screen)
+        return;
+
+    // The size the window will be shown with: its layout's minimum counted,
+    // and the size the showing itself would give one never sized.
+    window->ensurePolished();
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    if (!window->testAttribute(Qt::WA_Resized)) {
+        window->adjustSize();
+        window->setAttribute(Qt::WA_Resized, false);
+    }
+
+    QMargins frame = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = frameOf(anchor);
+    const QRect available = screen->availableGeometry();
+    QRect outer = QRect(QPoint(0, 0), window->size()).marginsAdded(frame);
+    outer.moveCenter(available.center());
+    outer.moveLeft(qMax(outer.left(), available.left()));
+    outer.moveTop(qMax(outer.top(), available.top()));
+    // The position of a top-level window is that of its frame.
+    window->move(outer.topLeft());
 }
 
 } // namespace stadex

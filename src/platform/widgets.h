@@ -59,4 +59,13 @@ void fitColumnsToContents(QTableView *grid);
 // whole text, as Tab and Enter do: what is typed next replaces it.
 void selectAllOnClick(QLineEdit *edit);
 
+// Places a top-level window that is about to be shown in the middle of the
+// free room (the screen less its panels) of the screen that shows the
+// program's main window: the window its parents lead up to, or else the
+// main window of the application. The frame around the window is counted
+// where it is known (from an earlier showing, or else the main window's).
+// A window larger than that room keeps its title bar on the screen. A window
+// already shown stays where it is: the operator may have moved it.
+void centreOnScreen(QWidget *window);
+
 } // namespace stadex

@@ -37,7 +37,4 @@ void clearDatabase(QWidget *parent);
 // summary/: the summary window, its log emptied first.
 void openSummaryWindow(QWidget *parent);
 
-// Told when a window or job is not available in this build.
-void notAvailableYet(const char *what);
-
 } // namespace stadex

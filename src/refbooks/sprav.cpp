@@ -65,6 +65,7 @@ bool TFormSprav::openBook(QWidget *parent, int book)
     }
     if (!s_window)
         s_window = new TFormSprav(parent);
+    centreOnScreen(s_window);
     s_window->show();
     s_window->raise();
     s_window->activateWindow();
@@ -327,6 +328,7 @@ void TFormSprav::SpdBtnAddClick()
     if (m_book == kDistrictBook) {
         TFormAddNewRajon *editor = districtEditor();
         editor->startAdd(rowRegion(), text(QStringLiteral("spobl.im")));
+        centreOnScreen(editor);
         editor->show();
         editor->raise();
     } else if (m_book == kFarmBook) {
@@ -339,6 +341,7 @@ void TFormSprav::SpdBtnAddClick()
         TFormAddNewOrg *editor = farmEditor();
         editor->startAdd(rowRegion(), text(QStringLiteral("spobl.im")),
                          value(QStringLiteral("kodraj")).toInt(), text(QStringLiteral("kodra.im")));
+        centreOnScreen(editor);
         editor->show();
         editor->raise();
     }
@@ -350,6 +353,7 @@ void TFormSprav::SpdBtnEditClick()
         TFormAddNewRajon *editor = districtEditor();
         editor->startEdit(rowRegion(), text(QStringLiteral("spobl.im")),
                           value(QStringLiteral("kodraj")), text(QStringLiteral("kodra.im")));
+        centreOnScreen(editor);
         editor->show();
         editor->raise();
     } else if (m_book == kFarmBook) {
@@ -357,6 +361,7 @@ void TFormSprav::SpdBtnEditClick()
         editor->startEdit(rowRegion(), text(QStringLiteral("spobl.im")),
                           value(QStringLiteral("kodraj")), text(QStringLiteral("kodra.im")),
                           value(QStringLiteral("kodx")), text(QStringLiteral("kodxoz.im")));
+        centreOnScreen(editor);
         editor->show();
         editor->raise();
     }

@@ -1,5 +1,6 @@
 #include "platform/windows.h"
 #include "refbooks/statusreport.h"
+#include "platform/widgets.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -13,6 +14,7 @@ void openStatusReport(QWidget *parent)
     if (!form)
         form = new TFormSprSost(parent);
     form->prepareShowing();
+    centreOnScreen(form);
     form->exec();
 }
 

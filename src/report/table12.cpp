@@ -42,6 +42,8 @@ ReportTable page()
     }
     addComputed(t, 31, ValueKind::Code); // improved breed or type
     addComputed(t, 32, ValueKind::Code); // improving breed
+    // The error memo stands right of the cells, under its caption.
+    t.memoPlace = QRect(680, 120, 185, 401);
     return t;
 }
 

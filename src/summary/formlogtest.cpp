@@ -200,6 +200,7 @@ void openSummaryWindow(QWidget *)
     TFormLogTest *window = summaryWindow();
     window->clearLog();
     window->formShow();
+    centreOnScreen(window);
     window->exec();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/state.h"
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -109,6 +110,9 @@ struct ReportTable {
     QStringList memoHeadings; // lines left of the error memo
     bool memoToTop = false;   // the memo shows its first line after the cross-table check
     int memoLines = 0;        // lines the memo shows at once; 0 for its usual height
+    // The memo's place on the page when it stands beside the cells, its
+    // headings above it and "Печать" below it; empty: across the page's foot.
+    QRect memoPlace;
     QString exportButton;     // objectName of the export button
     bool ownEditButtonNames = false; // "sbEditTitleAll"/"sbDeleteAll" instead of numbered ones
     BreedPick breedPick;      // empty list name: none

@@ -72,6 +72,10 @@ private slots:
     void showsRegionsAndTheStoredRow();
     void emptySettingsRowShowsEmptyTexts();
     void yearListFrom2006To2025();
+    void yearListRunsToTheClocksYear_data();
+    void yearListRunsToTheClocksYear();
+    void yearOutsideTheListIsStoredAsTyped();
+    void clientAreaIsTheDesignedOne();
     void storesRegionAndYear();
     void yearThatIsNoNumberIsRefused_data();
     void yearThatIsNoNumberIsRefused();
@@ -117,6 +121,73 @@ void FormOptionTest::yearListFrom2006To2025()
     QCOMPARE(years.size(), 20);
     QCOMPARE(years.first(), QString("2006"));
     QCOMPARE(years.last(), QString("2025"));
+}
+
+void FormOptionTest::yearListRunsToTheClocksYear_data()
+{
+    QTest::addColumn<int>("clockYear");
+    QTest::addColumn<QString>("storedYear");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("count");
+    QTest::newRow("stored year in the list") << 2025 << "2020" << "2006" << "2025" << 20;
+    QTest::newRow("the list grows with the years") << 2031 << "2025" << "2006" << "2031" << 26;
+    QTest::newRow("stored year is the clock's") << 2026 << "2026" << "2006" << "2026" << 21;
+    QTest::newRow("stored year before 2006") << 2025 << "2003" << "2003" << "2025" << 21;
+    QTest::newRow("stored year after the clock's") << 2025 << "2027" << "2006" << "2027" << 21;
+}
+
+void FormOptionTest::yearListRunsToTheClocksYear()
+{
+    QFETCH(int, clockYear);
+    QFETCH(QString, storedYear);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    QFETCH(int, count);
+    Workplace place;
+    place.clock.time = QDateTime(QDate(clockYear, 1, 1), QTime(0, 0));
+    QCOMPARE(storeSettingsRow("Воронежская область", storedYear), SettingsOutcome::Saved);
+    Settings settings;
+    const QStringList years = itemsOf(settings.year());
+    QCOMPARE(years.size(), count);
+    QCOMPARE(years.first(), first);
+    QCOMPARE(years.last(), last);
+    for (int i = 1; i < years.size(); ++i)
+        QVERIFY2(years.at(i - 1).toInt() < years.at(i).toInt(), qPrintable(years.join(u' ')));
+    for (int year = 2006; year <= clockYear; ++year)
+        QVERIFY2(years.contains(QString::number(year)), qPrintable(years.join(u' ')));
+    QCOMPARE(settings.year()->currentText(), storedYear);
+    QCOMPARE(settings.year()->currentIndex(), years.indexOf(storedYear));
+}
+
+// The list only offers years: another one may still be typed.
+void FormOptionTest::yearOutsideTheListIsStoredAsTyped()
+{
+    Workplace place;
+    Settings settings;
+    QVERIFY(settings.year()->isEditable());
+    settings.save("Воронежская область", "1999");
+    QCOMPARE(settingsRows(), (QList<QStringList>{{"36", "1999"}}));
+    // Shown again, the window offers the stored year in its place.
+    settings.form.hide();
+    settings.form.show();
+    QCOMPARE(itemsOf(settings.year()).first(), QString("1999"));
+    QCOMPARE(settings.year()->currentText(), QString("1999"));
+}
+
+// The window is as large as designed, not larger: no empty room under the
+// path.
+void FormOptionTest::clientAreaIsTheDesignedOne()
+{
+    Workplace place;
+    Settings settings;
+    QCOMPARE(settings.form.size(), QSize(386, 327));
+    QCOMPARE(settings.form.minimumSize(), settings.form.maximumSize());
+    // Every control lies inside the client area.
+    for (const char *name : {"cbChsReg", "cbChsYear", "Button1", "edtPATH", "btnChoosePath", "btnSavePath"}) {
+        const QWidget *control = settings.form.findChild<QWidget *>(QString::fromLatin1(name));
+        QVERIFY2(settings.form.rect().contains(control->geometry()), name);
+    }
 }
 
 void FormOptionTest::storesRegionAndYear()

@@ -471,7 +471,8 @@ void TextFitTest::windowFits_data()
         TFormOption form;
         form.setPath(appState().dbPathFromIni);
         settle(&form);
-        return misfitsOf(&form, QStringLiteral("settings"));
+        return misfitsOf(&form, QStringLiteral("settings"))
+               + keepsDesignedSize(&form, QStringLiteral("settings"), QSize(386, 327));
     });
     QTest::newRow("about") << Opener([] {
         TAboutBox box;

@@ -525,6 +525,56 @@ private slots:
         QCOMPARE(form->findChild<QLabel *>("lblTM1382")->text(), QStringLiteral("3"));
     }
 
+    // Page 12's error memo stands right of the cells, among them, under
+    // its caption and over its print button; the other pages keep theirs
+    // across the foot.
+    void table12MemoStandsBesideTheCells()
+    {
+        TFormTable *form = createEntryWindow(nullptr);
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        const int ordinal = tableByLabel("12").ordinal;
+        switchTo(form, ordinal);
+        QCoreApplication::processEvents();
+        QWidget *page = form->pageControl()->widget(ordinal - 1);
+        auto *memo = page->findChild<QPlainTextEdit *>("MemoErrorTbl12");
+        QVERIFY(memo);
+        QWidget *cells = cell(form, "meTM1202")->parentWidget();
+        QCOMPARE(memo->parentWidget(), cells);
+        QCOMPARE(memo->geometry(), QRect(680, 120, 185, 401));
+        QVERIFY(memo->isReadOnly());
+        QCOMPARE(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+        // The memo shows whole, not cut by the page's edge.
+        QCOMPARE(memo->visibleRegion().boundingRect(), memo->rect());
+        for (QLineEdit *edit : cells->findChildren<QLineEdit *>(QRegularExpression("^meTM12")))
+            QVERIFY2(edit->geometry().right() < memo->x(), qPrintable(edit->objectName()));
+
+        QLabel *caption = nullptr;
+        for (QLabel *label : cells->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("Ошибки межтабличных увязок"))
+                caption = label;
+        QVERIFY(caption);
+        QVERIFY(caption->isVisible());
+        QCOMPARE(caption->x(), memo->x());
+        QVERIFY2(caption->geometry().bottom() < memo->y() && caption->geometry().bottom() >= memo->y() - 8,
+                 qPrintable(QStringLiteral("caption ends at %1").arg(caption->geometry().bottom())));
+
+        auto *print = page->findChild<QPushButton *>("BitBtnPrint12");
+        QVERIFY(print);
+        QCOMPARE(print->parentWidget(), cells);
+        QCOMPARE(print->text(), QStringLiteral("Печать"));
+        QCOMPARE(print->x(), memo->x());
+        QVERIFY2(print->y() > memo->geometry().bottom() && print->y() <= memo->geometry().bottom() + 10,
+                 qPrintable(QStringLiteral("print at %1").arg(print->y())));
+        QCOMPARE(print->visibleRegion().boundingRect(), print->rect());
+
+        // Page 13 keeps the memo across its foot, under the cells.
+        auto *memo13 = form->findChild<QPlainTextEdit *>("MemoErrorTbl13");
+        QVERIFY(memo13);
+        QWidget *cells13 = form->findChild<QWidget *>(tableByLabel("13").cells.first().name)->parentWidget();
+        QVERIFY(memo13->parentWidget() != cells13);
+    }
+
     void theOpenersRunTheWindowModally()
     {
         QStringList seen;
