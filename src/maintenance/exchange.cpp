@@ -502,7 +502,7 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
                 const Attachment attachment(inDir + u'/' + name, "ro");
                 refusal = readIncoming(books);
             } catch (const Error &e) {
-                refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());
+                refusal = e.message();
             }
             if (refusal.isEmpty()) {
                 Transaction transaction(dataMdl().database());
@@ -534,7 +534,7 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
             for (const QString &line : lines)
                 log(line);
         } else {
-            log(QStringLiteral("Файл %1 не принят, данные не изменены: %2.").arg(name, refusal));
+            log(QStringLiteral("Файл %1 не принят, данные не изменены: %2.").arg(name, asClause(refusal)));
         }
     }
     log(QStringLiteral("Прием закончен! Не забудьте сжать базу!"));

@@ -96,7 +96,8 @@ void restoreDatabase(QWidget *)
                 dialogs().error(result.reopenFailure);
             break;
         case RestoreOutcome::NotStadex:
-            dialogs().information(upkeeptext::notStadex(file));
+            dialogs().information(saysDamaged(result.detail) ? upkeeptext::sourceDamaged(file, result.detail)
+                                                             : upkeeptext::notStadex(file));
             break;
         case RestoreOutcome::Failed:
             dialogs().information(QString::fromUtf8(upkeeptext::restoreFailed));
@@ -122,9 +123,11 @@ void compactDatabase(QWidget *)
             dialogs().message(upkeeptext::databaseNotFound(database));
             break;
         case CompactOutcome::EngineFailed:
-            dialogs().information(QString::fromUtf8(upkeeptext::engineFailed));
+            dialogs().information(upkeeptext::compactFailure(result.fault, result.detail, upkeeptext::engineFailed));
             break;
         case CompactOutcome::ArchiveFailed:
+            dialogs().message(upkeeptext::compactFailure(result.fault, result.detail, upkeeptext::compactFailed));
+            break;
         case CompactOutcome::ReplaceFailed:
             dialogs().message(QString::fromUtf8(upkeeptext::compactFailed));
             break;

@@ -300,7 +300,7 @@ void TestExchange::badFilesAreRefusedAndOthersRead_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("garbage") << "garbage" << "файл не читается как база данных (file is not a database)";
+    QTest::newRow("garbage") << "garbage" << "данные не изменены: файл поврежден или не является базой данных (file is not a database).";
     QTest::newRow("empty") << "empty" << "в файле нет справочников";
     QTest::newRow("foreign") << "foreign" << "в файле нет справочников";
     QTest::newRow("missing column") << "nocolumn" << "в таблице sklin нет столбца gkp";
