@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QFontMetrics>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
@@ -15,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 
 namespace stadex {
@@ -130,6 +132,15 @@ QString GuiDialogs::openFile(const QString &caption, const QString &directory,
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setProxyModel(new FileColumns(&dialog));
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        // Room for a whole type and date.
+        const QFontMetrics metrics = list->fontMetrics();
+        const int margin = 2 * metrics.averageCharWidth();
+        const QString latest =
+            QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+        list->header()->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("Неизвестно")) + margin);
+        list->header()->resizeSection(3, metrics.horizontalAdvance(latest) + margin);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);

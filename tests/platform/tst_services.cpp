@@ -167,6 +167,7 @@ void ServicesTest::noticeBoxesShowTheirIcon()
 void ServicesTest::openFileDialogShowsSizesAndDatesInRussian()
 {
     installRussianLocale();
+    installQtTranslations();
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QDateTime modified(QDate(2025, 3, 5), QTime(17, 30, 12));
