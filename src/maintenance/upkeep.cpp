@@ -352,8 +352,8 @@ ExclusiveHold::ExclusiveHold(const QString &database)
         const QSqlError error = query.lastError();
         m_failure = errorText(error);
         m_fault = engineFault(error);
-        m_busy = error.nativeErrorCode() == u"5" || error.nativeErrorCode() == u"6";
-        m_damaged = error.nativeErrorCode() == u"11" || error.nativeErrorCode() == u"26";
+        m_busy = m_fault == EngineFault::Busy;
+        m_damaged = m_fault == EngineFault::Damaged;
         return false;
     };
     // The first read plays back and deletes a journal left in mid-commit. A

@@ -13,15 +13,15 @@ namespace stadex {
 
 // What stopped the database engine, as far as the operator can act on it.
 enum class EngineFault {
-    None,       // no error
-    Other,      // a failure the operator cannot name (a statement the engine refused)
-    DiskFull,   // no room left on the disk for the file being written
-    Damaged,    // the file is damaged or is no database at all
-    InputOutput,// the disk failed to read or write
-    Busy,       // another program holds the database
-    ReadOnly,   // the database is open for reading only
-    Moved,      // the file was moved or deleted while it was open
-    CannotOpen, // the file is not there or cannot be reached
+    None,        // no error
+    Other,       // a failure the operator cannot name (a statement the engine refused)
+    DiskFull,    // no room left on the disk for the file being written
+    Damaged,     // the file is damaged or is no database at all
+    InputOutput, // the disk failed to read or write
+    Busy,        // another program holds the database
+    ReadOnly,    // the database is open for reading only
+    Moved,       // the file was moved or deleted while it was open
+    CannotOpen,  // the file is not there or cannot be reached
 };
 // Told by SQLite's result code; by the engine's English words when Qt gives
 // no code.
@@ -49,7 +49,7 @@ QString asClause(const QString &sentence);
 QString notStadexText(const QString &path);
 
 // SQLite's quick check of the file behind the connection: empty when it
-// finds nothing wrong, else its verdict.
+// finds nothing wrong, else the operator's text of what it found.
 QString quickCheck(QSqlDatabase db);
 
 // The data module: owns the one connection to the working database. Every
