@@ -175,6 +175,7 @@ enum SqliteCode {
     kIoError = 10,
     kNotADatabase = 26,
     kReadOnlyDbMoved = 8 | (4 << 8),
+    kConstraintTrigger = 19 | (7 << 8),
 };
 
 QString engineWords(const QSqlError &error)
@@ -305,6 +306,9 @@ QString errorText(const QSqlError &error)
     case EngineFault::Other:
         break;
     }
+    // A trigger's RAISE speaks in the words its author gave it.
+    if (coded && code == kConstraintTrigger && !words.isEmpty())
+        return words;
     if (coded && (code & 0xff) == kNoMemory)
         return sentence(QStringLiteral("Не хватает памяти для работы с базой данных"), words);
     if (!coded && error.type() == QSqlError::ConnectionError)

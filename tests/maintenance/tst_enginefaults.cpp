@@ -116,6 +116,7 @@ void TestEngineFaults::errorTextNamesTheCause_data()
                                 << "Нет доступа к файлу базы данных (access permission denied).";
     QTest::newRow("statement") << "1" << "no such table: tabl99"
                                << "База данных не выполнила запрос (no such table: tabl99).";
+    QTest::newRow("a trigger's own words") << "1811" << "сбой записи" << "сбой записи";
 }
 
 void TestEngineFaults::errorTextNamesTheCause()
