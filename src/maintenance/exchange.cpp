@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QUrl>
 
 #include <cmath>
@@ -405,8 +406,12 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
     removeUnfinishedSends(exeDir);
     const QString outFile = outDir + u'/' + CreateNameForOutFile(settings->region, time);
     const PartFile part(outFile + kPartSuffix);
-    if (!QFile::copy(blank, part.path()))
-        throw Error(QStringLiteral("Не удалось скопировать шаблон ") + blankName);
+    if (!QFile::copy(blank, part.path())) {
+        // A disk without room for the template is named as the cause.
+        const bool full = QStorageInfo(outDir).bytesAvailable() < QFileInfo(blank).size();
+        throw Error(QStringLiteral("Не удалось скопировать шаблон ") + blankName
+                    + (full ? QStringLiteral(": ") + asClause(diskFullText()) + u'.' : QString()));
+    }
 
     AppState &state = appState();
     state.key.kobl = QString::number(settings->region);

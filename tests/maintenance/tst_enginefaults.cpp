@@ -211,6 +211,9 @@ void TestEngineFaults::sendNamesTheCause_data()
     QTest::addColumn<QString>("said");
     QTest::newRow("damaged database") << "damaged" << "Файл базы данных поврежден (database disk image is malformed).";
     QTest::newRow("out/ on a full disk") << "full" << kFull;
+    QTest::newRow("out/ without room for the template")
+        << "no room" << "Не удалось скопировать шаблон stadexblank.db: диск заполнен, данные не записаны. Освободите "
+                        "место на диске и повторите.";
 }
 
 void TestEngineFaults::sendNamesTheCause()
@@ -243,7 +246,7 @@ void TestEngineFaults::sendNamesTheCause()
         if (!disk->mounted())
             QSKIP("a file system cannot be mounted here (it needs root)");
         const qint64 blank = QFileInfo(place.path("stadexblank.db")).size();
-        disk->fill(blank + 4096 - blank % 4096);
+        disk->fill(fault == "full" ? blank + 4096 - blank % 4096 : 0);
         place.clock.time = place.clock.time.addSecs(60);
     }
     place.dialogs.clear();
