@@ -68,10 +68,10 @@ QString archiveFailure(EngineFault fault, const QString &detail)
     return QStringLiteral("Не удалось создать копию БД: ") + asClause(detail) + u'.';
 }
 
-QString compactFailure(EngineFault fault, const QString &detail, const char *partsText)
+QString compactFailure(EngineFault fault, const QString &detail, const char *usualText)
 {
     if (!named(fault))
-        return QString::fromUtf8(partsText);
+        return QString::fromUtf8(usualText);
     return QStringLiteral("Не удалось сжать БД: ") + asClause(detail) + u'.';
 }
 QString movedToArchive(const QString &file)

@@ -181,9 +181,9 @@ extern const char compactFailed[];
 // A failed archive copy or compaction: a cause the operator can act on (a
 // full disk, a failing disk…) is named after "Не удалось создать копию БД"
 // or "Не удалось сжать БД"; a busy database and an engine failure keep the
-// texts above (partsText).
+// texts above (usualText).
 QString archiveFailure(EngineFault fault, const QString &detail);
-QString compactFailure(EngineFault fault, const QString &detail, const char *partsText);
+QString compactFailure(EngineFault fault, const QString &detail, const char *usualText);
 QString movedToArchive(const QString &file);
 QString compacted(const QString &databaseFileName);
 extern const char clearQuestion[];
