@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stadex"));
     stadex::installGuiServices();
+    stadex::installRussianLocale();
     // Without Qt's Russian texts the standard buttons stay in English; the
     // program works all the same.
     stadex::installQtTranslations();

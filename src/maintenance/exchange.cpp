@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QUuid>
 
@@ -52,13 +53,7 @@ void checkReadToTheEnd(const QSqlQuery &query)
 // named as such.
 QString unreadable(const QSqlError &error)
 {
-    constexpr int kCorrupt = 11;
-    bool coded = false;
-    const int code = error.nativeErrorCode().toInt(&coded);
-    const QString text = error.isValid() ? errorText(error) : QStringLiteral("чтение прервано");
-    if (coded && (code & 0xff) == kCorrupt)
-        return QStringLiteral("файл поврежден (%1)").arg(text);
-    return QStringLiteral("файл не читается как база данных (%1)").arg(text);
+    return error.isValid() ? errorText(error) : QStringLiteral("Чтение файла прервано.");
 }
 
 // Columns of a table in the given schema ("main" or the attached file), in
@@ -116,7 +111,7 @@ QString incomingDamage(const QString &path)
                                             .remove(QStringLiteral("*** in database main ***"))
                                             .simplified();
                 if (verdict != u"ok")
-                    why = QStringLiteral("файл поврежден (%1)").arg(verdict);
+                    why = damagedText(verdict);
             }
             query.finish();
             db.close();
@@ -483,8 +478,12 @@ SendResult sendRegion(const QString &exeDir, const QDateTime &time, const LogSin
     removeUnfinishedSends(exeDir);
     const QString outFile = outDir + u'/' + CreateNameForOutFile(settings->region, time);
     const PartFile part(outFile + kPartSuffix);
-    if (!QFile::copy(blank, part.path()))
-        throw Error(QStringLiteral("Не удалось скопировать шаблон ") + blankName);
+    if (!QFile::copy(blank, part.path())) {
+        // A disk without room for the template is named as the cause.
+        const bool full = QStorageInfo(outDir).bytesAvailable() < QFileInfo(blank).size();
+        throw Error(QStringLiteral("Не удалось скопировать шаблон ") + blankName
+                    + (full ? QStringLiteral(": ") + asClause(diskFullText()) + u'.' : QString()));
+    }
 
     AppState &state = appState();
     state.key.kobl = QString::number(settings->region);
@@ -586,7 +585,7 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
                 } catch (const ReadError &e) {
                     refusal = unreadable(e.error());
                 } catch (const Error &e) {
-                    refusal = QStringLiteral("файл не читается как база данных (%1)").arg(e.message());
+                    refusal = e.message();
                 }
             }
             if (refusal.isEmpty()) {
@@ -619,7 +618,7 @@ void receiveFiles(const QString &exeDir, const LogSink &log)
             for (const QString &line : lines)
                 log(line);
         } else {
-            log(QStringLiteral("Файл %1 не принят, данные не изменены: %2.").arg(name, refusal));
+            log(QStringLiteral("Файл %1 не принят, данные не изменены: %2.").arg(name, asClause(refusal)));
         }
     }
     log(QStringLiteral("Прием закончен! Не забудьте сжать базу!"));

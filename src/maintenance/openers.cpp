@@ -100,7 +100,8 @@ bool restoreDatabase(QWidget *)
                 dialogs().error(result.reopenFailure);
             break;
         case RestoreOutcome::NotStadex:
-            dialogs().information(upkeeptext::notStadex(file));
+            dialogs().information(saysDamaged(result.detail) ? upkeeptext::sourceDamaged(file, result.detail)
+                                                             : upkeeptext::notStadex(file));
             break;
         case RestoreOutcome::Failed:
             dialogs().information(QString::fromUtf8(upkeeptext::restoreFailed));
@@ -127,9 +128,11 @@ void compactDatabase(QWidget *)
             dialogs().message(upkeeptext::databaseNotFound(database));
             break;
         case CompactOutcome::EngineFailed:
-            dialogs().information(QString::fromUtf8(upkeeptext::engineFailed));
+            dialogs().information(upkeeptext::compactFailure(result.fault, result.detail, upkeeptext::engineFailed));
             break;
         case CompactOutcome::ArchiveFailed:
+            dialogs().message(upkeeptext::compactFailure(result.fault, result.detail, upkeeptext::compactFailed));
+            break;
         case CompactOutcome::ReplaceFailed:
             dialogs().message(QString::fromUtf8(upkeeptext::compactFailed));
             break;

@@ -39,6 +39,11 @@ const char restoreDone[] = "БД успешно восстановлена из 
 const char restoreFailed[] =
     "Не удалось восстановить БД, возможно БД занята, освободите и попробуйте еще раз!";
 QString notStadex(const QString &file) { return notStadexText(file); }
+QString sourceDamaged(const QString &file, const QString &why)
+{
+    return QStringLiteral("Не удалось восстановить БД из %1: %2. Выберите другую копию.")
+        .arg(QDir::toNativeSeparators(file), asClause(why));
+}
 QString databaseNotFound(const QString &file)
 {
     return QStringLiteral("Файл базы данных \"") + QDir::toNativeSeparators(file)
@@ -46,6 +51,29 @@ QString databaseNotFound(const QString &file)
 }
 const char engineFailed[] = "База не может быть сжата.Выйдите из программы и попробуйте еще раз.";
 const char compactFailed[] = "Не удалось сжать БД. Выйдите из программы и попробуйте еще раз.";
+
+namespace {
+// A cause the operator can act on, as opposed to a busy database or a
+// failure the engine does not name.
+bool named(EngineFault fault)
+{
+    return fault != EngineFault::None && fault != EngineFault::Other && fault != EngineFault::Busy;
+}
+} // namespace
+
+QString archiveFailure(EngineFault fault, const QString &detail)
+{
+    if (!named(fault))
+        return QString::fromUtf8(archiveFailed);
+    return QStringLiteral("Не удалось создать копию БД: ") + asClause(detail) + u'.';
+}
+
+QString compactFailure(EngineFault fault, const QString &detail, const char *usualText)
+{
+    if (!named(fault))
+        return QString::fromUtf8(usualText);
+    return QStringLiteral("Не удалось сжать БД: ") + asClause(detail) + u'.';
+}
 QString movedToArchive(const QString &file)
 {
     return QStringLiteral("Файл базы данных ДО УПАКОВКИ был помещен в архив:  ")
@@ -490,6 +518,7 @@ ExclusiveHold::ExclusiveHold(const QString &database)
                        + QStringLiteral("?mode=rw"));
     if (!db.open()) {
         m_failure = errorText(db.lastError());
+        m_fault = engineFault(db.lastError());
         return;
     }
     QSqlQuery query(db);
@@ -502,8 +531,9 @@ ExclusiveHold::ExclusiveHold(const QString &database)
         }
         const QSqlError error = query.lastError();
         m_failure = errorText(error);
-        m_busy = error.nativeErrorCode() == u"5" || error.nativeErrorCode() == u"6";
-        m_damaged = error.nativeErrorCode() == u"11" || error.nativeErrorCode() == u"26";
+        m_fault = engineFault(error);
+        m_busy = m_fault == EngineFault::Busy;
+        m_damaged = m_fault == EngineFault::Damaged;
         return false;
     };
     // The first read plays back and deletes a journal left in mid-commit. A
@@ -552,14 +582,19 @@ QString ExclusiveHold::vacuumInto(const QString &target)
     QString failure;
     if (!query.prepare(QStringLiteral("vacuum into ?"))) {
         failure = errorText(query.lastError());
+        m_fault = engineFault(query.lastError());
     } else {
         query.addBindValue(QFileInfo(target).absoluteFilePath());
-        if (!query.exec())
+        if (!query.exec()) {
             failure = errorText(query.lastError());
+            m_fault = engineFault(query.lastError());
+        }
     }
     query.finish();
-    if (failure.isEmpty() && !syncFile(target))
+    if (failure.isEmpty() && !syncFile(target)) {
         failure = QStringLiteral("Не удалось записать %1").arg(QDir::toNativeSeparators(target));
+        m_fault = EngineFault::Other;
+    }
     return failure;
 }
 
@@ -587,8 +622,9 @@ ArchiveResult archiveCopy(const QString &database, const QString &archDir, const
         ExclusiveHold hold(database);
         if (!hold.damage().isEmpty())
             throw Error(upkeeptext::archiveDamaged(database, archDir));
-        if (!hold.snapshotInto(result.copy).isEmpty())
-            throw Error(QString::fromUtf8(upkeeptext::archiveFailed));
+        const QString failure = hold.snapshotInto(result.copy);
+        if (!failure.isEmpty())
+            throw Error(upkeeptext::archiveFailure(hold.fault(), failure));
     }
     result.reopenFailure = pause.resume();
     return result;
@@ -737,6 +773,7 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
         result.detail = hold.vacuumInto(temp);
         if (!result.detail.isEmpty()) {
             QFile::remove(temp);
+            result.fault = hold.fault();
             result.outcome = CompactOutcome::EngineFailed;
             return result;
         }
@@ -749,6 +786,7 @@ CompactResult compactFile(const QString &database, const QString &archDir, const
         }
         if (!result.detail.isEmpty()) {
             QFile::remove(temp);
+            result.fault = hold.fault();
             result.outcome = CompactOutcome::ArchiveFailed;
             return result;
         }

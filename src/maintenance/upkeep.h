@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/datamodule.h"
 #include "platform/filelock.h"
 
 #include <QDateTime>
@@ -99,6 +100,8 @@ public:
     // Another connection kept the file past the wait.
     bool busy() const { return m_busy; }
     QString failure() const { return m_failure; }
+    // What stopped the engine in the last step that failed.
+    EngineFault fault() const { return m_fault; }
 
     // Writes a consistent copy of the held database to target (which must
     // not exist); empty on success, else the database's text.
@@ -114,6 +117,7 @@ private:
     QString m_failure;
     bool m_busy = false;
     bool m_damaged = false;
+    EngineFault m_fault = EngineFault::None;
 };
 
 // archDir + "/stadex" + stamp + ".db", or with "_2", "_3" … before ".db"
@@ -127,7 +131,7 @@ struct ArchiveResult {
 // A consistent snapshot of the database, taken while it is held
 // exclusively, into archDir as stadex + ddMMyyHHmm + .db, replacing a copy
 // of that name. Throws stadex::Error with the operator's text when the copy
-// could not be made (a damaged database says so).
+// could not be made (a damaged database, a full disk and the like say so).
 ArchiveResult archiveCopy(const QString &database, const QString &archDir, const QDateTime &time);
 
 enum class RestoreOutcome {
@@ -165,6 +169,7 @@ struct CompactResult {
     CompactOutcome outcome = CompactOutcome::Compacted;
     QString archiveName;    // archDir + stadex + ddMMyyHHmmss + .db
     QString detail;         // the failure's own text
+    EngineFault fault = EngineFault::None; // what stopped the engine, when it failed
     QString reopenFailure;  // the operator's text when the connection did not come back
 };
 // Puts the file `from` in the place of `to` in one step; false (and the
@@ -197,9 +202,17 @@ QString restoreQuestion(const QString &file);
 extern const char restoreDone[];
 extern const char restoreFailed[];
 QString notStadex(const QString &file);
+// A restore source SQLite finds damaged; why holds its words.
+QString sourceDamaged(const QString &file, const QString &why);
 QString databaseNotFound(const QString &file);
 extern const char engineFailed[];
 extern const char compactFailed[];
+// A failed archive copy or compaction: a cause the operator can act on (a
+// full disk, a failing disk…) is named after "Не удалось создать копию БД"
+// or "Не удалось сжать БД"; a busy database and an engine failure keep the
+// texts above (usualText).
+QString archiveFailure(EngineFault fault, const QString &detail);
+QString compactFailure(EngineFault fault, const QString &detail, const char *usualText);
 QString movedToArchive(const QString &file);
 QString compacted(const QString &databaseFileName);
 extern const char clearQuestion[];

@@ -127,14 +127,19 @@ QString missingSchema(QSqlDatabase &db)
     return {};
 }
 
-// The first line of one of SQLite's checks: empty when it finds nothing wrong.
+// One of SQLite's checks: empty when it finds nothing wrong, else the
+// operator's text with the first thing it found.
 QString verdict(QSqlDatabase &db, const QString &check)
 {
     QSqlQuery query(db);
     if (!query.exec(check))
         return errorText(query.lastError());
-    const QString verdict = query.next() ? query.value(0).toString() : QStringLiteral("нет ответа");
-    return verdict == QStringLiteral("ok") ? QString() : verdict;
+    if (!query.next())
+        return errorText(query.lastError());
+    const QString verdict = query.value(0).toString();
+    if (verdict == QStringLiteral("ok"))
+        return {};
+    return damagedText(verdict.simplified().left(200));
 }
 
 // SQLite's own check of every page: empty when it finds nothing wrong.
@@ -154,16 +159,171 @@ QString notStadexText(const QString &path)
     return QStringLiteral("Файл не является базой данных Stadex: ") + QDir::toNativeSeparators(path);
 }
 
-QString errorText(const QSqlError &error)
+namespace {
+// SQLite's primary result codes (the low byte of an extended one) and the
+// one extended code told apart.
+enum SqliteCode {
+    kPerm = 3,
+    kBusy = 5,
+    kLocked = 6,
+    kNoMemory = 7,
+    kReadOnly = 8,
+    kCorrupt = 11,
+    kFull = 13,
+    kCannotOpen = 14,
+    kProtocol = 15,
+    kIoError = 10,
+    kNotADatabase = 26,
+    kReadOnlyDbMoved = 8 | (4 << 8),
+    kConstraintTrigger = 19 | (7 << 8),
+};
+
+QString engineWords(const QSqlError &error)
 {
-    // A save into a database open for reading only is refused in words the
-    // operator was told at start.
-    constexpr int kReadOnly = 8;
+    return (error.databaseText().isEmpty() ? error.driverText() : error.databaseText()).trimmed();
+}
+
+// The engine's English words when Qt gives no result code.
+EngineFault faultOfWords(const QString &words)
+{
+    const auto has = [&words](const char *text) { return words.contains(QLatin1String(text), Qt::CaseInsensitive); };
+    if (has("disk is full"))
+        return EngineFault::DiskFull;
+    if (has("malformed") || has("not a database"))
+        return EngineFault::Damaged;
+    if (has("I/O error"))
+        return EngineFault::InputOutput;
+    if (has("is locked") || has("is busy"))
+        return EngineFault::Busy;
+    if (has("readonly database"))
+        return EngineFault::ReadOnly;
+    if (has("unable to open"))
+        return EngineFault::CannotOpen;
+    return EngineFault::Other;
+}
+
+// The file the working connection is open on, for the operator's text.
+QString workingFileName()
+{
+    const QString path = TDataMdl::instance().path();
+    return path.isEmpty() ? QString() : QDir::toNativeSeparators(path) + u' ';
+}
+
+// "Cause (engine's words)." and the advice after it.
+QString sentence(const QString &cause, const QString &words, const QString &advice = {})
+{
+    QString text = cause;
+    if (!words.isEmpty())
+        text += QStringLiteral(" (") + words + u')';
+    text += u'.';
+    if (!advice.isEmpty())
+        text += u' ' + advice;
+    return text;
+}
+} // namespace
+
+EngineFault engineFault(const QSqlError &error)
+{
+    if (error.type() == QSqlError::NoError && error.nativeErrorCode().isEmpty()
+        && engineWords(error).isEmpty())
+        return EngineFault::None;
     bool coded = false;
     const int code = error.nativeErrorCode().toInt(&coded);
-    if (coded && (code & 0xff) == kReadOnly)
+    if (!coded)
+        return faultOfWords(engineWords(error));
+    if (code == kReadOnlyDbMoved)
+        return EngineFault::Moved;
+    switch (code & 0xff) {
+    case kFull:
+        return EngineFault::DiskFull;
+    case kCorrupt:
+    case kNotADatabase:
+        return EngineFault::Damaged;
+    case kIoError:
+        return EngineFault::InputOutput;
+    case kBusy:
+    case kLocked:
+    case kProtocol:
+        return EngineFault::Busy;
+    case kReadOnly:
+        return EngineFault::ReadOnly;
+    case kCannotOpen:
+    case kPerm:
+        return EngineFault::CannotOpen;
+    default:
+        return EngineFault::Other;
+    }
+}
+
+QString diskFullText(const QString &engineWords)
+{
+    return sentence(QStringLiteral("Диск заполнен, данные не записаны"), engineWords,
+                    QStringLiteral("Освободите место на диске и повторите."));
+}
+
+namespace {
+const QString kDamaged = QStringLiteral("Файл базы данных поврежден");
+} // namespace
+
+QString damagedText(const QString &engineWords) { return sentence(kDamaged, engineWords); }
+
+bool saysDamaged(const QString &text) { return text.startsWith(kDamaged); }
+
+QString errorText(const QSqlError &error)
+{
+    const QString words = engineWords(error);
+    bool coded = false;
+    const int code = error.nativeErrorCode().toInt(&coded);
+    switch (engineFault(error)) {
+    case EngineFault::None:
+        return QStringLiteral("Ошибка базы данных.");
+    case EngineFault::DiskFull:
+        return diskFullText(words);
+    case EngineFault::Damaged:
+        if (coded && (code & 0xff) == kNotADatabase)
+            return sentence(QStringLiteral("Файл поврежден или не является базой данных"), words);
+        return damagedText(words);
+    case EngineFault::InputOutput:
+        return sentence(QStringLiteral("Ошибка чтения или записи файла на диске"), words,
+                        QStringLiteral("Проверьте диск и повторите."));
+    case EngineFault::Busy:
+        return sentence(QStringLiteral("База данных занята другой программой"), words,
+                        QStringLiteral("Дождитесь, пока она закончит работу, и повторите."));
+    case EngineFault::ReadOnly:
+        // The words the operator was told at start.
         return QStringLiteral("База данных открыта только для чтения: изменения не сохранятся.");
-    return error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    case EngineFault::Moved:
+        // The engine's words speak of a database open for reading only,
+        // which would mislead.
+        return QStringLiteral("Файл базы данных %1перемещен или удален во время работы программы, "
+                              "данные не записаны. Верните файл на место или выйдите из программы "
+                              "и запустите ее снова.")
+            .arg(workingFileName());
+    case EngineFault::CannotOpen:
+        if (coded && (code & 0xff) == kPerm)
+            return sentence(QStringLiteral("Нет доступа к файлу базы данных"), words);
+        return sentence(QStringLiteral("Файл базы данных не открывается: его нет или к нему нет доступа"), words);
+    case EngineFault::Other:
+        break;
+    }
+    // A trigger's RAISE speaks in the words its author gave it.
+    if (coded && code == kConstraintTrigger && !words.isEmpty())
+        return words;
+    if (coded && (code & 0xff) == kNoMemory)
+        return sentence(QStringLiteral("Не хватает памяти для работы с базой данных"), words);
+    if (!coded && error.type() == QSqlError::ConnectionError)
+        return sentence(QStringLiteral("Нет связи с базой данных"), words);
+    return sentence(QStringLiteral("База данных не выполнила запрос"), words);
+}
+
+QString asClause(const QString &sentence)
+{
+    QString clause = sentence.trimmed();
+    if (clause.endsWith(u'.') && !clause.endsWith(QStringLiteral("..")))
+        clause.chop(1);
+    if (clause.size() > 1 && clause.at(0).isUpper() && !clause.at(1).isUpper())
+        clause[0] = clause.at(0).toLower();
+    return clause;
 }
 
 TDataMdl &TDataMdl::instance()
@@ -230,7 +390,7 @@ void TDataMdl::open(const QString &path, Access access)
         if (!failure.isEmpty()) {
             probe = QSqlDatabase();
             QSqlDatabase::removeDatabase(probeName);
-            throw Error(QStringLiteral("Не удалось открыть базу данных %1: %2").arg(path, failure));
+            throw Error(QStringLiteral("Не удалось открыть базу данных %1: %2.").arg(path, asClause(failure)));
         }
     }
     QSqlDatabase::removeDatabase(probeName);
@@ -241,8 +401,8 @@ void TDataMdl::open(const QString &path, Access access)
     const bool readOnly = access == Access::ReadOnly;
     QSqlDatabase db = openExisting(kConnection, path, readOnly ? "ro" : "rw");
     if (!db.open())
-        throw Error(QStringLiteral("Не удалось открыть базу данных %1: %2")
-                        .arg(path, errorText(db.lastError())));
+        throw Error(QStringLiteral("Не удалось открыть базу данных %1: %2.")
+                        .arg(path, asClause(errorText(db.lastError()))));
     QSqlQuery pragma(db);
     pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
     m_path = QFileInfo(path).absoluteFilePath();
@@ -318,7 +478,7 @@ void TDataMdl::createDatabase(const QString &path)
             QSqlQuery query(db);
             for (const QString &statement : statements) {
                 if (!query.exec(statement)) {
-                    failure = errorText(query.lastError()) + QStringLiteral(" (") + statement.left(60)
+                    failure = asClause(errorText(query.lastError())) + QStringLiteral(" (") + statement.left(60)
                               + QStringLiteral("…)");
                     break;
                 }
@@ -333,7 +493,7 @@ void TDataMdl::createDatabase(const QString &path)
     QSqlDatabase::removeDatabase(name);
     if (!failure.isEmpty()) {
         QFile::remove(path);
-        throw Error(QStringLiteral("Не удалось создать базу данных %1: %2").arg(path, failure));
+        throw Error(QStringLiteral("Не удалось создать базу данных %1: %2.").arg(path, asClause(failure)));
     }
 }
 

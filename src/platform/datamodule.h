@@ -11,15 +11,45 @@
 
 namespace stadex {
 
-// The database's own text of an error, else Qt's; a write refused by a
-// database open for reading only in the operator's words.
+// What stopped the database engine, as far as the operator can act on it.
+enum class EngineFault {
+    None,        // no error
+    Other,       // a failure the operator cannot name (a statement the engine refused)
+    DiskFull,    // no room left on the disk for the file being written
+    Damaged,     // the file is damaged or is no database at all
+    InputOutput, // the disk failed to read or write
+    Busy,        // another program holds the database
+    ReadOnly,    // the database is open for reading only
+    Moved,       // the file was moved or deleted while it was open
+    CannotOpen,  // the file is not there or cannot be reached
+};
+// Told by SQLite's result code; by the engine's English words when Qt gives
+// no code.
+EngineFault engineFault(const QSqlError &error);
+
+// The operator's text of an engine error: a Russian sentence naming the
+// cause, the engine's own words in parentheses after it, and what to do when
+// the operator can do something.
 QString errorText(const QSqlError &error);
+
+// The operator's text of a disk that is full; the engine's or the system's
+// words in parentheses when given.
+QString diskFullText(const QString &engineWords = {});
+
+// "Файл базы данных поврежден" with the engine's or SQLite's check's words in
+// parentheses; saysDamaged() tells a text that begins so.
+QString damagedText(const QString &engineWords);
+bool saysDamaged(const QString &text);
+
+// An operator's sentence made to follow a colon: the first letter in lower
+// case (an abbreviation stays as it is) and no closing full stop.
+QString asClause(const QString &sentence);
 
 // "Файл не является базой данных Stadex: " + the file's name.
 QString notStadexText(const QString &path);
 
 // SQLite's quick check of the file behind the connection: empty when it
-// finds nothing wrong, else its verdict.
+// finds nothing wrong, else the operator's text of what it found.
 QString quickCheck(QSqlDatabase db);
 
 // The data module: owns the one connection to the working database. Every

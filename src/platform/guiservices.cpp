@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QFontMetrics>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QMessageBox>
@@ -13,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTranslator>
+#include <QTreeView>
 #include <QUrl>
 
 namespace stadex {
@@ -47,7 +51,40 @@ void paintLines(QPrinter &printer, const QString &title, const QStringList &line
     }
     painter.end();
 }
+
+// The columns of size and date of the open-file dialog in the program's
+// locale: Qt's file model writes them in the system's.
+class FileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        enum { Size = 1, Modified = 3 };
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || !files || (index.column() != Size && index.column() != Modified))
+            return QIdentityProxyModel::data(index, role);
+        const QModelIndex source = mapToSource(index);
+        if (index.column() == Modified)
+            return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        return files->isDir(source) ? QString() : fileSizeText(files->size(source));
+    }
+};
 } // namespace
+
+void installRussianLocale()
+{
+    QLocale russian(QLocale::Russian, QLocale::Russia);
+    russian.setNumberOptions(QLocale::OmitGroupSeparator);
+    QLocale::setDefault(russian);
+}
+
+QString fileSizeText(qint64 bytes)
+{
+    if (bytes < 1024)
+        return QStringLiteral("%1 байт").arg(bytes);
+    return QLocale().formattedDataSize(bytes, 2, QLocale::DataSizeTraditionalFormat);
+}
 
 void GuiDialogs::information(const QString &text)
 {
@@ -88,7 +125,25 @@ void GuiDialogs::error(const QString &text)
 QString GuiDialogs::openFile(const QString &caption, const QString &directory,
                              const QString &filter)
 {
-    return QFileDialog::getOpenFileName(activeParent(), caption, directory, filter);
+    // Qt's own dialog, the same on every desktop, with its columns in the
+    // program's locale.
+    QFileDialog dialog(activeParent(), caption, directory, filter);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setProxyModel(new FileColumns(&dialog));
+    if (auto *list = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        // Room for a whole type and date.
+        const QFontMetrics metrics = list->fontMetrics();
+        const int margin = 2 * metrics.averageCharWidth();
+        const QString latest =
+            QLocale().toString(QDateTime(QDate(2000, 12, 28), QTime(23, 59)), QLocale::ShortFormat);
+        list->header()->resizeSection(2, metrics.horizontalAdvance(QStringLiteral("Неизвестно")) + margin);
+        list->header()->resizeSection(3, metrics.horizontalAdvance(latest) + margin);
+    }
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 bool DesktopLauncher::open(const QString &path)

@@ -37,6 +37,16 @@ void installGuiServices();
 // at standard dialogs.
 bool installQtTranslations();
 
+// Makes Russian the program's locale: the texts Qt writes by it (dates,
+// sizes and types in the file dialogs, numbers in the grids) read as the
+// operator expects, whatever the system's settings. Numbers keep their
+// digits together ("2025", not "2 025"); the program's own number texts do
+// not depend on the locale.
+void installRussianLocale();
+
+// The size of a file as the open-file dialog shows it: "500 байт", "4,77 МБ".
+QString fileSizeText(qint64 bytes);
+
 // Prints the lines into a PDF file instead of on paper.
 void printLinesToPdf(const QString &pdfPath, const QString &title, const QStringList &lines);
 

@@ -1,5 +1,6 @@
 #include "refbooks/sprav.h"
 
+#include "platform/datamodule.h"
 #include "platform/lookup.h"
 #include "platform/errors.h"
 #include "platform/guard.h"
@@ -207,7 +208,7 @@ void TFormSprav::setList(QSqlQuery &&query)
     while (m_model->canFetchMore())
         m_model->fetchMore();
     if (m_model->lastError().isValid())
-        throw Error(m_model->lastError().text());
+        throw Error(errorText(m_model->lastError()));
     const ReferenceBook &definition = referenceBook(m_book);
     const int charWidth = m_grid->fontMetrics().averageCharWidth();
     for (int i = 0; i < definition.columns.size(); ++i) {

@@ -353,7 +353,7 @@ void TestExchange::badFilesAreRefusedAndOthersRead_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("garbage") << "garbage" << "файл не читается как база данных (file is not a database)";
+    QTest::newRow("garbage") << "garbage" << "данные не изменены: файл поврежден или не является базой данных (file is not a database).";
     QTest::newRow("empty") << "empty" << "в файле нет справочников";
     QTest::newRow("foreign") << "foreign" << "в файле нет справочников";
     QTest::newRow("missing column") << "nocolumn" << "в таблице sklin нет столбца gkp";
@@ -451,7 +451,7 @@ void TestExchange::damagedFileIsRefusedWhole()
     const QStringList lines = memoLines(memo);
     QVERIFY2(lines.size() == 4, qPrintable(lines.join('\n')));
     QCOMPARE(lines.at(1), QString("Обрабатываем файл center.db."));
-    QVERIFY2(lines.at(2).startsWith("Файл center.db не принят, данные не изменены: файл поврежден ("),
+    QVERIFY2(lines.at(2).startsWith("Файл center.db не принят, данные не изменены: файл базы данных поврежден ("),
              qPrintable(lines.at(2)));
     QVERIFY2(lines.at(2).endsWith(")."), qPrintable(lines.at(2)));
     QCOMPARE(lines.at(3), QString("Прием закончен! Не забудьте сжать базу!"));

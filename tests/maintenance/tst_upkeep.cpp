@@ -341,7 +341,15 @@ void TestUpkeep::restoreRefusesAForeignFile()
     place.dialogs.queueFile(file);
     place.dialogs.queueAnswer(true);
     restoreDatabase(nullptr);
-    QCOMPARE(place.dialogs.lastText(), "Файл не является базой данных Stadex: " + file);
+    if (kind == "zeroed" || kind == "flipped" || kind == "truncated") {
+        // A copy of the database that SQLite finds damaged is said to be so.
+        const QString said = place.dialogs.lastText();
+        QVERIFY2(said.startsWith("Не удалось восстановить БД из " + file + ": файл базы данных поврежден ("),
+                 qPrintable(said));
+        QVERIFY2(said.endsWith("). Выберите другую копию."), qPrintable(said));
+    } else {
+        QCOMPARE(place.dialogs.lastText(), "Файл не является базой данных Stadex: " + file);
+    }
     QCOMPARE(fileBytes(place.path("stadex.db")), before);
     QCOMPARE(QDir(place.path("arch")).entryList(QDir::Files), archived);
     QCOMPARE(QDir(place.home()).entryList({"*.part"}, QDir::Files), QStringList());

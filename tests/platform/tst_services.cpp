@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QStyledItemDelegate>
+#include <QTreeView>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -23,6 +26,9 @@ private slots:
     void linesPrintIntoAPdf();
     void noticeBoxesShowTheirIcon_data();
     void noticeBoxesShowTheirIcon();
+    void openFileDialogShowsSizesAndDatesInRussian();
+    void russianLocaleKeepsNumbersWhole_data();
+    void russianLocaleKeepsNumbersWhole();
 };
 
 void ServicesTest::guardShowsErrorsInTheErrorBox_data()
@@ -156,6 +162,78 @@ void ServicesTest::noticeBoxesShowTheirIcon()
     QCOMPARE(text, QStringLiteral("Неправильный удой. Должно быть от 500 до 15000."));
     QCOMPARE(shownIcon, icon);
     QCOMPARE(buttons, QList<QMessageBox::StandardButton>{QMessageBox::Ok});
+}
+
+void ServicesTest::openFileDialogShowsSizesAndDatesInRussian()
+{
+    installRussianLocale();
+    installQtTranslations();
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDateTime modified(QDate(2025, 3, 5), QTime(17, 30, 12));
+    const auto put = [&](const QString &name, qint64 size) {
+        QFile file(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(size));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    };
+    put("stadex0503251730.db", 5000000);
+    put("small.db", 500);
+
+    // What the dialog's list shows of each file: size and date.
+    QMap<QString, QStringList> shown;
+    QString title;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        auto *view = dialog->findChild<QTreeView *>(QStringLiteral("treeView"));
+        if (!view || !view->model())
+            return;
+        const QAbstractItemModel *model = view->model();
+        QMap<QString, QStringList> rows;
+        for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+            const QModelIndex name = model->index(row, 0, view->rootIndex());
+            rows.insert(name.data().toString(),
+                        {name.siblingAtColumn(1).data().toString(), name.siblingAtColumn(3).data().toString()});
+        }
+        if (rows.size() < 2)
+            return;
+        look.stop();
+        shown = rows;
+        title = dialog->windowTitle();
+        dialog->reject();
+    });
+    look.start(20);
+    GuiDialogs gui;
+    const QString chosen =
+        gui.openFile(QStringLiteral("Восстановить БД из архива"), dir.path(), QStringLiteral("Файл базы данных (*.db)"));
+    QCOMPARE(chosen, QString());
+    QCOMPARE(title, QStringLiteral("Восстановить БД из архива"));
+    QCOMPARE(shown.value("stadex0503251730.db"), (QStringList{"4,77 МБ", "05.03.2025 17:30"}));
+    QCOMPARE(shown.value("small.db"), (QStringList{"500 байт", "05.03.2025 17:30"}));
+}
+
+void ServicesTest::russianLocaleKeepsNumbersWhole_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("year") << QVariant(2025) << "2025";
+    QTest::newRow("large whole number") << QVariant(qlonglong(12345678)) << "12345678";
+    QTest::newRow("decimal") << QVariant(2.5) << "2,5";
+}
+
+void ServicesTest::russianLocaleKeepsNumbersWhole()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+    installRussianLocale();
+    // A grid's cell shows its number so.
+    QCOMPARE(QStyledItemDelegate().displayText(value, QLocale()), shown);
+    // The program's own number texts do not follow the locale.
+    QCOMPARE(QString::number(2.5), QStringLiteral("2.5"));
+    QCOMPARE(QStringLiteral("2.5").toDouble(), 2.5);
 }
 
 QTEST_MAIN(ServicesTest)
