@@ -104,7 +104,7 @@ bool restoreDatabase(QWidget *)
                                                              : upkeeptext::notStadex(file));
             break;
         case RestoreOutcome::Failed:
-            dialogs().information(QString::fromUtf8(upkeeptext::restoreFailed));
+            dialogs().information(upkeeptext::restoreFailure(result.fault, result.detail));
             break;
         case RestoreOutcome::ReadOnly:
             dialogs().information(result.detail);

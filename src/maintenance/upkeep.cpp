@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QUrl>
 #include <QUuid>
 
@@ -74,6 +75,14 @@ QString compactFailure(EngineFault fault, const QString &detail, const char *usu
         return QString::fromUtf8(usualText);
     return QStringLiteral("Не удалось сжать БД: ") + asClause(detail) + u'.';
 }
+
+QString restoreFailure(EngineFault fault, const QString &detail)
+{
+    if (!named(fault))
+        return QString::fromUtf8(restoreFailed);
+    return QStringLiteral("Не удалось восстановить БД: ") + asClause(detail) + u'.';
+}
+
 QString movedToArchive(const QString &file)
 {
     return QStringLiteral("Файл базы данных ДО УПАКОВКИ был помещен в архив:  ")
@@ -173,6 +182,13 @@ void removeWithJournals(const QString &file)
 }
 
 namespace {
+// The disk of `folder` has less room left than `bytes`.
+bool noRoomFor(const QString &folder, qint64 bytes)
+{
+    const QStorageInfo disk(folder);
+    return disk.isValid() && disk.bytesAvailable() < bytes;
+}
+
 // Tried rather than asked, so that it is this program's right that counts.
 bool readable(const QString &path)
 {
@@ -649,17 +665,28 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
         result.detail = QStringLiteral("файл не найден");
         return result;
     }
+    // A copy that did not fit names the full disk as its cause.
+    const auto noRoom = [&](const QString &folder, const QString &file) {
+        if (!noRoomFor(folder, QFileInfo(file).size()))
+            return false;
+        result.fault = EngineFault::DiskFull;
+        result.detail = diskFullText();
+        return true;
+    };
+    const QString databaseFolder = QFileInfo(database).absolutePath();
     if (commitsInWal(source)) {
         result.detail = copyThroughEngine(source, incoming);
         if (!result.detail.isEmpty()) {
             removeWithJournals(incoming);
+            noRoom(databaseFolder, source);
             result.outcome = RestoreOutcome::Failed;
             return result;
         }
     } else if (!QFile::copy(source, incoming) || !syncFile(incoming)) {
         removeWithJournals(incoming);
         result.outcome = RestoreOutcome::Failed;
-        result.detail = QStringLiteral("не удалось скопировать файл");
+        if (!noRoom(databaseFolder, source))
+            result.detail = QStringLiteral("не удалось скопировать файл");
         return result;
     }
     // An archive kept read-only still gives a database that can be written.
@@ -704,8 +731,11 @@ RestoreResult restoreCopy(const QString &source, const QString &database, const 
         if (!hold.held() || !hold.snapshotInto(result.kept).isEmpty()) {
             // A database too damaged to be read whole is kept as it lies.
             hold.release();
-            if (!copyWhole(database, result.kept))
-                return fail(QStringLiteral("не удалось сохранить прежнюю базу данных"));
+            if (!copyWhole(database, result.kept)) {
+                fail(QStringLiteral("не удалось сохранить прежнюю базу данных"));
+                noRoom(archDir, database);
+                return result;
+            }
         }
         QString why;
         if (!replaceFile(incoming, database, &why))

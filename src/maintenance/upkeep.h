@@ -144,6 +144,7 @@ struct RestoreResult {
     RestoreOutcome outcome = RestoreOutcome::Failed;
     QString kept;           // where the replaced database went, in archDir
     QString detail;         // why the file was refused or the restore failed
+    EngineFault fault = EngineFault::None; // a failure's cause, when it is known (a full disk)
     QString reopenFailure;  // the operator's text when the connection did not come back
 };
 // Puts a byte copy of source in place of the database; a source in WAL mode
@@ -213,6 +214,7 @@ extern const char compactFailed[];
 // texts above (usualText).
 QString archiveFailure(EngineFault fault, const QString &detail);
 QString compactFailure(EngineFault fault, const QString &detail, const char *usualText);
+QString restoreFailure(EngineFault fault, const QString &detail);
 QString movedToArchive(const QString &file);
 QString compacted(const QString &databaseFileName);
 extern const char clearQuestion[];

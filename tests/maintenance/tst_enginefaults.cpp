@@ -84,6 +84,8 @@ private slots:
     void sendNamesTheCause();
     void archiveAndCompactionOnAFullDisk_data();
     void archiveAndCompactionOnAFullDisk();
+    void restoreOnAFullDisk_data();
+    void restoreOnAFullDisk();
 };
 
 void TestEngineFaults::errorTextNamesTheCause_data()
@@ -291,6 +293,49 @@ void TestEngineFaults::archiveAndCompactionOnAFullDisk()
         compactDatabase(nullptr);
     QCOMPARE(place.dialogs.texts(), QStringList{said});
     QCOMPARE(fileBytes(db), before);
+    QCOMPARE(QDir(place.path("arch")).entryList({"*.db", "*.part"}, QDir::Files), QStringList());
+    QVERIFY(dataMdl().isOpen());
+    QCOMPARE(testkey::rowCount("tabl9"), 1);
+    dataMdl().close();
+}
+
+void TestEngineFaults::restoreOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("full"); // the folder on the full disk
+    QTest::newRow("the database's folder") << "database";
+    QTest::newRow("arch, where the replaced database goes") << "arch";
+}
+
+void TestEngineFaults::restoreOnAFullDisk()
+{
+    QFETCH(QString, full);
+    Workplace place;
+    testkey::choose();
+    testkey::store("tabl9", {});
+    // The copy to restore lies on a disk with room.
+    QTemporaryDir apart;
+    const QString copy = archiveCopy(dataMdl().path(), apart.path(), place.clock.now()).copy;
+    QVERIFY(QFileInfo(copy).isFile());
+    const auto disk = std::make_unique<FullDisk>(full == "arch" ? place.path("arch") : place.path("full"), 8192);
+    if (!disk->mounted())
+        QSKIP("a file system cannot be mounted here (it needs root)");
+    if (full == "database")
+        workOnFullDisk(*disk);
+    const QString db = dataMdl().path();
+    const QByteArray before = fileBytes(db);
+    disk->fill();
+
+    place.dialogs.clear();
+    place.dialogs.queueFile(copy);
+    place.dialogs.queueAnswer(true);
+    restoreDatabase(nullptr);
+    // The file chosen, the question, then the failure.
+    QCOMPARE(place.dialogs.texts().size(), 3);
+    QCOMPARE(place.dialogs.texts().last(),
+             QString("Не удалось восстановить БД: диск заполнен, данные не записаны. Освободите место на диске и "
+                     "повторите."));
+    QCOMPARE(fileBytes(db), before);
+    QCOMPARE(QDir(QFileInfo(db).absolutePath()).entryList({"*.part"}, QDir::Files), QStringList());
     QCOMPARE(QDir(place.path("arch")).entryList({"*.db", "*.part"}, QDir::Files), QStringList());
     QVERIFY(dataMdl().isOpen());
     QCOMPARE(testkey::rowCount("tabl9"), 1);
