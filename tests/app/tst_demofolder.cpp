@@ -42,42 +42,12 @@ struct DemoFolder {
 
 const QString kWhere = "kobl=36 and god=2025";
 
-QList<RecordKey> storedKeys()
-{
-    QList<RecordKey> keys;
-    QSqlQuery query = dataMdl().run("select kobl, krn, kh, kkh, kpor, ktip, god from tabl1 where " + kWhere
-                                    + " order by krn, kh, kkh, kpor, ktip");
-    while (query.next())
-        keys.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                     query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
-                     query.value(6).toString()});
-    return keys;
-}
 
 int count(const QString &sql, const QVariantList &values = {})
 {
     return dataMdl().scalar(sql, values).toInt();
 }
 
-// The cell texts a page shows for the stored row, the improving breed by its
-// name.
-CellTexts pageTexts(const ReportTable &table, const QVariantMap &row)
-{
-    CellTexts texts;
-    for (const CellSpec &cell : table.cells) {
-        const QVariant value = row.value(cell.column);
-        if (cell.kind == ValueKind::Decimal)
-            texts.insert(cell.name, QString::number(value.toDouble(), 'f', cell.decimals).replace(u'.', u','));
-        else
-            texts.insert(cell.name, value.toString());
-    }
-    if (!table.breedPick.list.isEmpty()) {
-        const QVariant improving = row.value(table.column(table.label == "12" ? 32 : 82));
-        texts.insert(table.breedPick.list, dataMdl().scalar("select im from sppor where kod=?", {improving}).toString());
-        texts.insert(table.breedPick.improved, row.value(table.column(table.label == "12" ? 31 : 81)).toString());
-    }
-    return texts;
-}
 
 // Sums of the columns over the stored rows of the region, or of a district.
 QList<double> sums(const QString &table, const QStringList &columns, int district)

@@ -5,6 +5,7 @@
 #include "tables/saveengine.h"
 #include "tables/storedrow.h"
 #include "tables/values.h"
+#include "datarows.h"
 #include "workplace.h"
 
 #include <QSet>
@@ -14,37 +15,7 @@ using namespace stadex;
 
 namespace {
 
-QList<RecordKey> storedKeys()
-{
-    QList<RecordKey> keys;
-    QSqlQuery query = dataMdl().run(
-        "select kobl, krn, kh, kkh, kpor, ktip, god from tabl1 order by krn, kh, kkh, kpor, ktip");
-    while (query.next())
-        keys.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
-                     query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
-                     query.value(6).toString()});
-    return keys;
-}
 
-// The cell texts a page shows for the stored row: integers as digits,
-// decimals with a comma and their decimals, the improving breed by its name.
-CellTexts pageTexts(const ReportTable &table, const QVariantMap &row)
-{
-    CellTexts texts;
-    for (const CellSpec &cell : table.cells) {
-        const QVariant value = row.value(cell.column);
-        if (cell.kind == ValueKind::Decimal)
-            texts.insert(cell.name, QString::number(value.toDouble(), 'f', cell.decimals).replace(u'.', u','));
-        else
-            texts.insert(cell.name, value.toString());
-    }
-    if (!table.breedPick.list.isEmpty()) {
-        const QVariant improving = row.value(table.column(table.label == "12" ? 32 : 82));
-        texts.insert(table.breedPick.list, dataMdl().scalar("select im from sppor where kod=?", {improving}).toString());
-        texts.insert(table.breedPick.improved, row.value(table.column(table.label == "12" ? 31 : 81)).toString());
-    }
-    return texts;
-}
 
 // Every cell passes the check its page runs when the operator leaves it,
 // and leaves the other cells as they are.

@@ -87,4 +87,34 @@ RecordKey demoKey(int district, int farm, int category, int breed, int type)
                      QString::number(demo::kYear)};
 }
 
+QList<RecordKey> storedKeys()
+{
+    QList<RecordKey> keys;
+    QSqlQuery query = dataMdl().run(
+        "select kobl, krn, kh, kkh, kpor, ktip, god from tabl1 order by krn, kh, kkh, kpor, ktip");
+    while (query.next())
+        keys.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                     query.value(3).toString(), query.value(4).toString(), query.value(5).toString(),
+                     query.value(6).toString()});
+    return keys;
+}
+
+CellTexts pageTexts(const ReportTable &table, const QVariantMap &row)
+{
+    CellTexts texts;
+    for (const CellSpec &cell : table.cells) {
+        const QVariant value = row.value(cell.column);
+        if (cell.kind == ValueKind::Decimal)
+            texts.insert(cell.name, QString::number(value.toDouble(), 'f', cell.decimals).replace(u'.', u','));
+        else
+            texts.insert(cell.name, value.toString());
+    }
+    if (!table.breedPick.list.isEmpty()) {
+        const QVariant improving = row.value(table.column(table.label == "12" ? 32 : 82));
+        texts.insert(table.breedPick.list, dataMdl().scalar("select im from sppor where kod=?", {improving}).toString());
+        texts.insert(table.breedPick.improved, row.value(table.column(table.label == "12" ? 31 : 81)).toString());
+    }
+    return texts;
+}
+
 } // namespace stadex

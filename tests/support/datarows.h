@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/state.h"
+#include "tables/rules.h"
 
+#include <QList>
 #include <QMap>
 #include <QString>
 #include <QVariant>
@@ -25,6 +27,15 @@ QVariantList keyBindings(const RecordKey &key);
 // the five names the entry window turns into codes.
 void chooseDemoNames(const QString &district, const QString &farm, const QString &category,
                      const QString &breed, const QString &breedType);
+
+// The keys of table 1's rows, in the order of district, farm, category,
+// breed and type.
+QList<RecordKey> storedKeys();
+
+struct ReportTable;
+// The cell texts a page shows for the stored row: integers as digits,
+// decimals with a comma and their decimals, the improving breed by its name.
+CellTexts pageTexts(const ReportTable &table, const QVariantMap &row);
 
 // A key of the demo region and year.
 RecordKey demoKey(int district, int farm, int category, int breed, int type);
