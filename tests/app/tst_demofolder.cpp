@@ -114,15 +114,9 @@ void DemoFolderTest::keysPassTheirRulesAndAllLinks()
     QCOMPARE(count("select count(*) from kodxoz where kodr=36 and im='КФХ Петров'"), 1);
 
     for (const RecordKey &key : keys) {
-        const AllLinksResult links = LinkCheckAllTables(key);
-        QVERIFY2(links.passed, qPrintable(links.lines.join('\n')));
-        for (const ReportTable &table : reportTables()) {
-            const auto row = readStoredRow(table, key);
-            QVERIFY2(row, qPrintable(table.dataTable));
-            CellTexts texts = pageTexts(table, *row);
-            const Finding finding = checkTable(table.ordinal, texts);
-            QVERIFY2(finding.passed(), qPrintable(table.dataTable + ": " + finding.message));
-        }
+        checkStoredKey(key);
+        if (QTest::currentTestFailed())
+            return;
         // Table 14: several lines.
         QVERIFY(rowsOf("tabl14", key) >= 2);
     }

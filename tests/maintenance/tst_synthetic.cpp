@@ -15,23 +15,6 @@ using namespace stadex;
 
 namespace {
 
-
-
-// Every cell passes the check its page runs when the operator leaves it,
-// and leaves the other cells as they are.
-void checkLeaving(const ReportTable &table, const CellTexts &texts)
-{
-    if (!table.leave)
-        return;
-    for (const CellSpec &cell : table.cells) {
-        const LeaveFinding finding = table.leave(table, cell.number, texts);
-        QVERIFY2(finding.passed(), qPrintable(table.dataTable + " " + cell.name + ": " + finding.message));
-        for (auto it = finding.changes.begin(); it != finding.changes.end(); ++it)
-            QVERIFY2(FixedPoint::parse(it.value()) == FixedPoint::parse(texts.value(it.key())),
-                     qPrintable(table.dataTable + " " + it.key() + ": " + texts.value(it.key()) + " -> " + it.value()));
-    }
-}
-
 SyntheticRegion smallRegion(int keys, int broken)
 {
     SyntheticRegion spec;
@@ -64,19 +47,9 @@ void SyntheticTest::everyKeyPassesItsRulesAndLinks()
     QCOMPARE(dataMdl().scalar("select count(*) from kodra where kodr=36").toInt(), 3);
     QCOMPARE(dataMdl().scalar("select count(*) from kodxoz where kodr=36").toInt(), 4 + 4 + 2);
     for (const RecordKey &key : keys) {
-        const AllLinksResult links = LinkCheckAllTables(key);
-        QVERIFY2(links.passed, qPrintable(links.lines.join('\n')));
-        for (const ReportTable &table : reportTables()) {
-            const auto row = readStoredRow(table, key);
-            QVERIFY2(row, qPrintable(table.dataTable));
-            CellTexts texts = pageTexts(table, *row);
-            checkLeaving(table, texts);
-            const Finding finding = checkTable(table.ordinal, texts);
-            QVERIFY2(finding.passed(), qPrintable(table.dataTable + ": " + finding.message));
-            // The table's own links, as its page checks them after a save.
-            for (const QString &line : linkCheckTable(key, table.ordinal, texts))
-                QCOMPARE(line, kLinksPassed);
-        }
+        checkStoredKey(key);
+        if (QTest::currentTestFailed())
+            return;
         // Table 14: three distinct rows, each with its line.
         QSqlQuery lines = dataMdl().run("select t141, t142 from tabl14 where kobl=? and krn=? and kh=? and kkh=? "
                                         "and kpor=? and ktip=? and god=?",

@@ -3,6 +3,12 @@
 #include "platform/datamodule.h"
 #include "app/demodata.h"
 #include "tables/registry.h"
+#include <QtTest>
+#include "tables/values.h"
+#include "tables/storedrow.h"
+#include "tables/saveengine.h"
+#include "tables/links.h"
+#include "tables/linkcheckall.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -115,6 +121,38 @@ CellTexts pageTexts(const ReportTable &table, const QVariantMap &row)
         texts.insert(table.breedPick.improved, row.value(table.column(table.label == "12" ? 31 : 81)).toString());
     }
     return texts;
+}
+
+void checkLeaving(const ReportTable &table, const CellTexts &texts)
+{
+    if (!table.leave)
+        return;
+    for (const CellSpec &cell : table.cells) {
+        const LeaveFinding finding = table.leave(table, cell.number, texts);
+        QVERIFY2(finding.passed(), qPrintable(table.dataTable + " " + cell.name + ": " + finding.message));
+        for (auto it = finding.changes.begin(); it != finding.changes.end(); ++it)
+            QVERIFY2(FixedPoint::parse(it.value()) == FixedPoint::parse(texts.value(it.key())),
+                     qPrintable(table.dataTable + " " + it.key() + ": " + texts.value(it.key()) + " -> " + it.value()));
+    }
+}
+
+void checkStoredKey(const RecordKey &key)
+{
+    const AllLinksResult links = LinkCheckAllTables(key);
+    QVERIFY2(links.passed, qPrintable(links.lines.join('\n')));
+    for (const ReportTable &table : reportTables()) {
+        const auto row = readStoredRow(table, key);
+        QVERIFY2(row, qPrintable(table.dataTable));
+        CellTexts texts = pageTexts(table, *row);
+        checkLeaving(table, texts);
+        if (QTest::currentTestFailed())
+            return;
+        const Finding finding = checkTable(table.ordinal, texts);
+        QVERIFY2(finding.passed(), qPrintable(table.dataTable + ": " + finding.message));
+        // The table's own links, as its page checks them after a save.
+        for (const QString &line : linkCheckTable(key, table.ordinal, texts))
+            QCOMPARE(line, kLinksPassed);
+    }
 }
 
 } // namespace stadex

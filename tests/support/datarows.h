@@ -37,6 +37,16 @@ struct ReportTable;
 // decimals with a comma and their decimals, the improving breed by its name.
 CellTexts pageTexts(const ReportTable &table, const QVariantMap &row);
 
+// Every cell passes the check its page runs when the operator leaves it,
+// and leaves the other cells' figures as they are; reports through QTest.
+void checkLeaving(const ReportTable &table, const CellTexts &texts);
+
+// The stored tables of the key pass everything the program checks: the
+// all-links check, and for each table the leave check of every cell (which
+// changes no figure), the table's own rules and its own links. Reports
+// through QTest; the caller returns when QTest::currentTestFailed().
+void checkStoredKey(const RecordKey &key);
+
 // A key of the demo region and year.
 RecordKey demoKey(int district, int farm, int category, int breed, int type);
 
